@@ -1,0 +1,11 @@
+// Tests of the window's logic without widgets: a Qt core application for
+// the string tables and signals.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
