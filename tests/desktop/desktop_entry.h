@@ -9,4 +9,11 @@ namespace desktop_test {
 
 std::map<std::string, std::string> desktopEntry(const std::string& file);
 
+// The value of a localised key as a desktop reads it under the messages
+// locale `locale` (lang_COUNTRY.ENCODING@MODIFIER): "key[lang_COUNTRY@MODIFIER]",
+// then "key[lang_COUNTRY]", "key[lang@MODIFIER]", "key[lang]", then the plain
+// key.
+std::string localized(const std::map<std::string, std::string>& entry, const std::string& key,
+                      const std::string& locale);
+
 }  // namespace desktop_test
