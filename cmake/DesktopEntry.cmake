@@ -3,8 +3,9 @@
 #   install_desktop_entry(ENTRY <file.desktop> ICON <name> DRAW <target> SIZES <side>...
 #                         COMPONENT <component> COMMENT <text>)
 #
-# Installs the entry into <datadir>/applications, and the icon into the
-# hicolor theme as <name>.png of each size. The desktop's icon theme wants
+# Installs the entry into <datadir>/applications, its Exec made the program's
+# absolute path under the prefix of that install (InstallEntry.cmake), and
+# the icon into the hicolor theme as <name>.png of each size. The desktop's icon theme wants
 # PNG files: they are made at build time by running `DRAW <folder> <side>...`,
 # a tool that draws the window's own icon into <folder>/<side>x<side>/apps/.
 # The tool is a Qt program: it gets a runtime folder in the build tree, as
@@ -21,7 +22,13 @@ function(install_desktop_entry)
   file(MAKE_DIRECTORY ${runtime_dir})
   file(CHMOD ${runtime_dir} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
-  install(FILES "${arg_ENTRY}" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ${arg_COMPONENT})
+  # The prefix is known only when installing: `cmake --install --prefix`.
+  install(CODE "
+    set(entry_source \"${arg_ENTRY}\")
+    set(entry_bindir \"${CMAKE_INSTALL_BINDIR}\")
+    set(entry_datadir \"${CMAKE_INSTALL_DATADIR}\")
+    include(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/InstallEntry.cmake\")
+  " COMPONENT ${arg_COMPONENT})
 
   set(icon_dir "${CMAKE_CURRENT_BINARY_DIR}/hicolor")
   set(icon_files)

@@ -1,10 +1,13 @@
-# Installs an application's component into a scratch DESTDIR and checks what
-# lands there: the program in bin/, a desktop entry that desktop-file-validate
-# accepts and that starts the program by that name with the theme icon, asks
+# Installs an application's component into a scratch DESTDIR under a prefix
+# and checks what lands there: the program in bin/, a desktop entry that
+# desktop-file-validate accepts and that starts the program by its path under
+# that prefix (menus hide an entry whose program is not on the PATH they
+# search), with the theme icon, asks
 # for launch feedback and names the program's window class, and
 # the icon as PNG files of each size, each as large as its folder says.
 # -DBUILD_DIR=<build tree> -DSCRATCH=<scratch folder, emptied first> -DPREFIX=<install prefix>
-# -DCOMPONENT=<component> -DPROGRAM=<program name> -DENTRY=<desktop entry's file name>
+# -DCOMPONENT=<component> -DPROGRAM=<program name> -DEXEC=<the entry's Exec value>
+# -DENTRY=<desktop entry's file name>
 # -DICON=<icon name> -DSIZES=<side;side;...>
 include("${CMAKE_CURRENT_LIST_DIR}/InstallComponent.cmake")
 install_component(${COMPONENT})
@@ -39,7 +42,7 @@ if(NOT first STREQUAL "[Desktop Entry]")
 endif()
 # The launch feedback, and the window class that ties the program's windows
 # to this entry (Qt's class is the program's name).
-foreach(required IN ITEMS "Type=Application" "Exec=${PROGRAM}" "Icon=${ICON}" "Terminal=false" "StartupNotify=true"
+foreach(required IN ITEMS "Type=Application" "Exec=${EXEC}" "Icon=${ICON}" "Terminal=false" "StartupNotify=true"
                           "StartupWMClass=${PROGRAM}")
   list(FIND lines "${required}" at)
   if(at EQUAL -1)
