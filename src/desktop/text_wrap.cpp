@@ -67,15 +67,16 @@ void layOut(QTextLayout& layout) {
 class Paragraph {
  public:
   Paragraph(const QString& text, const QFont& font)
-      : text_(text), font_(font), words_(wordBoundaries(text)), compounds_(compoundBreaks(text)) {
-    // Where Qt's line breaks and the words both allow, and the end.
-    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
-    for (qsizetype at = lines.toNextBoundary(); at > 0 && at < text.size(); at = lines.toNextBoundary()) {
-      if (words_[static_cast<std::size_t>(at)]) {
+      : text_(text),
+        font_(font),
+        words_(wordBoundaries(text)),
+        compounds_(compoundBreaks(text)),
+        starts_(lineStarts(text)) {
+    for (qsizetype at = 1; at <= text.size(); ++at) {
+      if (starts_[static_cast<std::size_t>(at)]) {
         breaks_.push_back(at);
       }
     }
-    breaks_.push_back(text.size());
   }
 
   QString line(qsizetype from, qsizetype to) const { return trimmedEnd(text_.mid(from, to - from)); }
@@ -115,44 +116,55 @@ class Paragraph {
 
  private:
   // Where a line that begins at `start` ends inside the part up to `end`,
-  // too wide for the line.
+  // too wide for the line: at the last place that fits of the first kind
+  // that has one.
   qsizetype breakInsideWord(qsizetype start, qsizetype end, qreal width) const {
+    // The places between characters that fit, at least one character
+    // however wide.
+    std::vector<qsizetype> fitting;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text_);
     graphemes.setPosition(start);
-    // At least one character, however wide.
-    qsizetype full = std::min(graphemes.toNextBoundary(), end);
-    for (qsizetype at = graphemes.toNextBoundary(); at > 0 && at < end && this->width(start, at) <= width;
-         at = graphemes.toNextBoundary()) {
-      full = at;
+    for (qsizetype at = graphemes.toNextBoundary();
+         at > 0 && at < end && (fitting.empty() || this->width(start, at) <= width); at = graphemes.toNextBoundary()) {
+      fitting.push_back(at);
     }
-    // After the last "/" that fits (more than the "/" on the line), so a
-    // path breaks between its folders.
-    for (qsizetype at = full; at > start + 1; --at) {
-      if (text_.at(at - 1) == QLatin1Char('/') && words_[static_cast<std::size_t>(at)]) {
-        return at;
-      }
+    if (fitting.empty()) {
+      return end;
     }
-    // Else between words, where the part holds several.
-    for (qsizetype at = full; at > start; --at) {
-      if (words_[static_cast<std::size_t>(at)]) {
-        return at;
-      }
+    const auto last = [&](const auto& allowed) {
+      const auto found = std::find_if(fitting.rbegin(), fitting.rend(), allowed);
+      return found == fitting.rend() ? -1 : *found;
+    };
+    const auto faults = [&](qsizetype at) { return breakFaults(text_, starts_, start, at); };
+    const auto at = [](const std::vector<bool>& places, qsizetype place) {
+      return places[static_cast<std::size_t>(place)];
+    };
+    // After a "/", so a path breaks between its folders.
+    qsizetype found = last([&](qsizetype place) {
+      return text_.at(place - 1) == QLatin1Char('/') && at(words_, place) && faults(place).none();
+    });
+    // After a hyphen or an underscore, so a compound name breaks between
+    // its parts.
+    if (found < 0) {
+      found = last([&](qsizetype place) { return at(compounds_, place) && faults(place).none(); });
     }
-    // Else, in a word too long for any line, after the last hyphen or
-    // underscore that fits (more than the mark on the line), so a compound
-    // name breaks between its parts.
-    for (qsizetype at = full; at > start + 1; --at) {
-      if (compounds_[static_cast<std::size_t>(at)]) {
-        return at;
-      }
+    // Between words.
+    if (found < 0) {
+      found = last([&](qsizetype place) { return at(words_, place) && faults(place).none(); });
     }
-    return full;
+    // Between characters, punctuation kept with its letter, a hyphen with
+    // the part before it.
+    if (found < 0) {
+      found = last([&](qsizetype place) { return faults(place).noneButNumber(); });
+    }
+    return found < 0 ? fitting.back() : found;
   }
 
   const QString& text_;
   const QFont& font_;
   std::vector<bool> words_;
   std::vector<bool> compounds_;
+  std::vector<bool> starts_;
   std::vector<qsizetype> breaks_;
 };
 

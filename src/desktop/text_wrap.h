@@ -2,13 +2,22 @@
 // How both programs break a text into lines: the one place that applies
 // words.h's rule to drawing. A line break in the text begins a new line;
 // elsewhere a line begins only where Qt's line-break rules (no line begins
-// with "，" or ".") and words.h both let it ("Wi-Fi" never becomes "Wi-" and
-// "Fi", "设备" never "设" and "备"). A word wider than the line is broken
-// inside rather than cut: after a "/" where it holds one (a folder's path),
-// else after a hyphen or an underscore (a compound name), else as late as
-// the line allows. The white space a paragraph begins with is not drawn.
-// Each line is measured as it is drawn: laid out on its own by Qt's text
-// layout in the font given.
+// with "，" or ")", none ends with "(") and words.h both let it ("Wi-Fi"
+// never becomes "Wi-" and "Fi", "设备" never "设" and "备"), and punctuation
+// set apart by spaces stays with its neighbour; each line is as full as
+// these places allow. A part wider than a line begins a line and is broken
+// inside rather than cut, at the last place that fits of the first of
+// these kinds that has one: after a "/" (a folder's path); else after a
+// hyphen or an underscore where Qt's line breaking allows it (a compound
+// name); else between words; else between characters. The first three
+// leave no line of punctuation alone, begin no line with closing
+// punctuation or a compound's hyphen, end none with opening punctuation
+// and fall inside no number ("12:" / "30"); a break between characters
+// keeps these rules but the one on numbers ("(Kopi" / "e)", "Abteilun" /
+// "g-"); only a line too narrow for that breaks after the last character
+// that fits. The white space a paragraph begins with is not drawn. Each
+// line is measured as it is drawn: laid out on its own by Qt's text layout
+// in the font given.
 
 #include <QFont>
 #include <QPointF>
@@ -25,9 +34,9 @@ namespace desktop {
 // character wider than it. An empty text gives no line.
 QStringList wrappedLines(const QString& text, const QFont& font, int width);
 
-// The size of one line as drawn: its width without trailing white space,
-// its height that of the fonts it is drawn in (a fallback font for Chinese
-// may be taller than `font`).
+// The size of one line as drawn: its width with any white space it ends
+// in (the lines of wrappedLines end in none), its height that of the fonts
+// it is drawn in (a fallback font for Chinese may be taller than `font`).
 QSizeF drawnSize(const QString& line, const QFont& font);
 
 // Draws one line with its top left at `topLeft`, in the painter's pen.

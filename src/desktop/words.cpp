@@ -4,8 +4,10 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace desktop {
@@ -16,6 +18,42 @@ namespace {
 bool spacedLetter(QChar c) { return c.isLetterOrNumber() && c.script() != QChar::Script_Han; }
 
 bool innerMark(QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('\'') || c == QChar(0x2019); }
+
+int lineBreakClass(QChar c) { return u_getIntPropertyValue(c.unicode(), UCHAR_LINE_BREAK); }
+
+// Punctuation no line begins with, by Unicode's line-break classes and
+// Qt's categories: "，" "。" "、" "；" "：" "？" "！" ")" "）" "]" "}" "”" ","
+// "." ":" and the like.
+bool closing(QChar c) {
+  if (!c.isPunct()) {
+    return false;
+  }
+  if (c.category() == QChar::Punctuation_Close || c.category() == QChar::Punctuation_FinalQuote) {
+    return true;
+  }
+  switch (lineBreakClass(c)) {
+    case U_LB_CLOSE_PUNCTUATION:
+    case U_LB_CLOSE_PARENTHESIS:
+    case U_LB_EXCLAMATION:
+    case U_LB_INFIX_NUMERIC:
+    case U_LB_NONSTARTER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Punctuation no line ends with: "(" "（" "[" "{" "“" "「" and the like.
+bool opening(QChar c) {
+  return c.isPunct() && (c.category() == QChar::Punctuation_Open || c.category() == QChar::Punctuation_InitialQuote ||
+                         lineBreakClass(c) == U_LB_OPEN_PUNCTUATION);
+}
+
+// What joins a compound's parts; an underscore joins a file name's words.
+bool joiningMark(QChar c) {
+  return c == QLatin1Char('-') || c == QLatin1Char('_') || c == QChar(0x2010) || c == QChar(0x2011);
+}
+
 
 // ICU's word breaks; Qt's own, which take every Chinese character for a
 // word, where ICU cannot make them.
@@ -76,6 +114,95 @@ bool beginsInsideWord(const QString& text, int position) {
     return false;
   }
   return !wordBoundaries(text)[static_cast<std::size_t>(position)];
+}
+
+bool punctuationAlone(QStringView part) {
+  return std::all_of(part.begin(), part.end(), [](QChar c) { return c.isPunct() || c.isSpace() || c.isMark(); });
+}
+
+namespace {
+
+// Past the white space from `at` on.
+qsizetype nextShown(QStringView text, qsizetype at) {
+  while (at < text.size() && text.at(at).isSpace()) {
+    ++at;
+  }
+  return at;
+}
+
+// Back over the white space before `at`, not before `from`.
+qsizetype lastShown(QStringView text, qsizetype from, qsizetype at) {
+  while (at > from && text.at(at - 1).isSpace()) {
+    --at;
+  }
+  return at;
+}
+
+// The faults of a break at `at`, for a line that begins at `lineStart`, that
+// the characters beside it show.
+BreakFaults faultsBeside(QStringView text, qsizetype lineStart, qsizetype at) {
+  const qsizetype end = lastShown(text, lineStart, at);
+  const qsizetype next = nextShown(text, at);
+  // No white space between the lines' parts.
+  const bool joined = end == at && next == at && at > lineStart && at < text.size();
+  BreakFaults faults;
+  faults.closingFirst = next < text.size() && closing(text.at(next));
+  faults.openingLast = end > lineStart && opening(text.at(end - 1));
+  faults.hyphenFirst = joined && joiningMark(text.at(at));
+  faults.insideNumber =
+      joined && text.at(at).isDigit() &&
+      (text.at(at - 1).isDigit() ||
+       (at - 2 >= lineStart && lineBreakClass(text.at(at - 1)) == U_LB_INFIX_NUMERIC && text.at(at - 2).isDigit()));
+  return faults;
+}
+
+}  // namespace
+
+std::vector<bool> lineStarts(const QString& paragraph) {
+  const std::vector<bool> words = wordBoundaries(paragraph);
+  std::vector<qsizetype> starts{0};
+  QTextBoundaryFinder lines(QTextBoundaryFinder::Line, paragraph);
+  for (qsizetype at = lines.toNextBoundary(); at > 0 && at < paragraph.size(); at = lines.toNextBoundary()) {
+    // Qt's rules let a line begin with an underscore after a Chinese word,
+    // and begin or end with a quotation mark beside white space.
+    const BreakFaults faults = faultsBeside(paragraph, 0, at);
+    if (words[static_cast<std::size_t>(at)] && !faults.closingFirst && !faults.openingLast && !faults.hyphenFirst) {
+      starts.push_back(at);
+    }
+  }
+  starts.push_back(paragraph.size());
+  std::vector<bool> start(static_cast<std::size_t>(paragraph.size()) + 1, false);
+  for (const qsizetype at : starts) {
+    start[static_cast<std::size_t>(at)] = true;
+  }
+  // A part of punctuation alone joins the part before it, or the first
+  // part that is more than punctuation where the paragraph begins with it.
+  bool afterWords = false;
+  for (std::size_t part = 0; part + 1 < starts.size(); ++part) {
+    if (!punctuationAlone(QStringView(paragraph).mid(starts[part], starts[part + 1] - starts[part]))) {
+      afterWords = true;
+    } else if (afterWords) {
+      start[static_cast<std::size_t>(starts[part])] = false;
+    } else if (part + 2 < starts.size()) {
+      start[static_cast<std::size_t>(starts[part + 1])] = false;
+    }
+  }
+  return start;
+}
+
+BreakFaults breakFaults(const QString& paragraph, const std::vector<bool>& lineStarts, qsizetype lineStart,
+                        qsizetype at) {
+  const QStringView text(paragraph);
+  const qsizetype next = nextShown(text, at);
+  // The rest of the part that the next line begins inside.
+  qsizetype restEnd = std::min(next + 1, text.size());
+  while (restEnd < text.size() && !lineStarts[static_cast<std::size_t>(restEnd)]) {
+    ++restEnd;
+  }
+  BreakFaults faults = faultsBeside(text, lineStart, at);
+  faults.punctuationAlone = punctuationAlone(text.mid(lineStart, lastShown(text, lineStart, at) - lineStart)) ||
+                            punctuationAlone(text.mid(next, restEnd - next));
+  return faults;
 }
 
 }  // namespace desktop

@@ -7,9 +7,12 @@
 // "printer's"), where Qt would break after it. text_wrap.h breaks lines by
 // this rule. A word too long for any line has places a reader still
 // expects it broken at: after the hyphens and underscores of a compound
-// name ("Abteilung-" / "Buchhaltung", "accounting_" / "department").
+// name ("Abteilung-" / "Buchhaltung", "accounting_" / "department"), and
+// breaks a reader minds anywhere in it (a bracket or a "，" alone on a line,
+// "12:" / "30").
 
 #include <QString>
+#include <QStringView>
 #include <vector>
 
 namespace desktop {
@@ -27,5 +30,43 @@ std::vector<bool> compoundBreaks(const QString& text);
 // True when a line of `text` beginning at `position` would begin inside a
 // word.
 bool beginsInsideWord(const QString& text, int position);
+
+// Nothing but punctuation, with the white space and the marks on it.
+bool punctuationAlone(QStringView part);
+
+// One entry for each position of `paragraph` (a text without line breaks
+// that begins with no white space), its end included: true where a line
+// may begin, where Qt's line breaking (no line begins with "，" or ")", none
+// ends with "(") and the words both let it. A part between two such places
+// that is punctuation alone goes with the part before it ("Scan failed -"),
+// or with the part after it at the paragraph's start: no line is that
+// punctuation alone.
+std::vector<bool> lineStarts(const QString& paragraph);
+
+// What a reader minds in breaking `paragraph` at `at` inside a part no line
+// may break (between two `lineStarts`), for a line that begins at
+// `lineStart`; the next line begins after the white space at `at`.
+struct BreakFaults {
+  // The line, or the rest of the part on the next, is punctuation alone
+  // ("(" / "Abteilung", "检查" / "，").
+  bool punctuationAlone = false;
+  // The next line begins with closing punctuation ("，" "。" ")" "”" ":"
+  // "!" and the like).
+  bool closingFirst = false;
+  // The line ends with opening punctuation ("(" "（" "“" and the like).
+  bool openingLast = false;
+  // The next line begins with a compound's hyphen or underscore, broken
+  // from the part before it ("Abteilung" / "-Buchhaltung").
+  bool hyphenFirst = false;
+  // The break falls inside a number ("12:" / "30", "2024" / "0101").
+  bool insideNumber = false;
+
+  bool none() const { return !insideNumber && noneButNumber(); }
+  // None but a break inside a number, which a number wider than its line
+  // needs.
+  bool noneButNumber() const { return !punctuationAlone && !closingFirst && !openingLast && !hyphenFirst; }
+};
+BreakFaults breakFaults(const QString& paragraph, const std::vector<bool>& lineStarts, qsizetype lineStart,
+                        qsizetype at);
 
 }  // namespace desktop

@@ -1,16 +1,23 @@
 // Texts break into lines only between words, in English and in Chinese; a
 // line break in a text begins a line; a word too long for its line breaks
 // inside, after a "/" where it holds one, else after a hyphen or an
-// underscore. The window checker judges lines by the same words.
+// underscore, else between words, else between characters, never leaving
+// punctuation alone on a line, beginning a line with "，" or ")", ending one
+// with "(", or breaking "12:30". The window checker judges lines by the same
+// words.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontMetrics>
 
 #include <cmath>
+#include <string>
 
 #include "desktop/text_wrap.h"
 #include "desktop/words.h"
+#include "scan/message_keys.h"
+#include "scanner/scanner_model.h"
+#include "scanner_app/string_table.h"
 #include "window_fit.h"
 
 namespace {
@@ -26,6 +33,14 @@ int widthOf(const QString& text, const QFont& font) {
 }
 
 std::string joined(const QStringList& lines) { return lines.join(QStringLiteral(" | ")).toStdString(); }
+
+// A broken scan's alert as the scanner's tables word it in `language`: the
+// pages kept in `folder`.
+QString keptPagesAlert(const char* language, const std::string& folder) {
+  QObject owner;
+  EXPECT_TRUE(scanner_app::installStringTable(owner, {QString::fromLatin1(language)})) << language;
+  return scan::keptPagesMessage(scan::keys::kScannerNetworkError, 2, folder);
+}
 
 TEST(TextWrap, LinesBeginOnlyBetweenWords) {
   const struct {
@@ -55,7 +70,9 @@ TEST(TextWrap, LinesBeginOnlyBetweenWords) {
 
 // The lines a text gives at the width of `widthOf`, and at every width no
 // fault as the window checker sees them (no line wider than its width, none
-// beginning inside a word that would fit a line, none left out).
+// beginning inside a word that would fit a line, none left out, no
+// punctuation alone on a line or cut from its word where the line had room
+// to keep it).
 TEST(TextWrap, GivesTheLinesAndBreaksNoWordAtAnyWidth) {
   const QFont font = QApplication::font();
   const QString letters(10, QLatin1Char('x'));
@@ -88,6 +105,43 @@ TEST(TextWrap, GivesTheLinesAndBreaksNoWordAtAnyWidth) {
        QStringLiteral("accounting_department_qu"), {"in", "accounting_department_", "quarterly_scans"}},
       // Not an empty first line.
       {"leading white space", QStringLiteral("  ") + letters + letters, letters, {letters, letters}},
+      // A word too wide for its line with a hyphen in it breaks there
+      // rather than leave a bracket or a quotation mark alone.
+      {"a bracketed compound", QStringLiteral("(Abteilung-Buchhaltung)"), QStringLiteral("(Abteilung-Buch"),
+       {"(Abteilung-", "Buchhaltung)"}},
+      {"a quoted compound", QStringLiteral("“Abteilung-Buchhaltung”"), QStringLiteral("“Abteilung-Buch"),
+       {"“Abteilung-", "Buchhaltung”"}},
+      {"a bracket in a folder's name", QStringLiteral("in /home/user/(Kopie)Abteilung-Buchhaltung-zweites-Halbjahr"),
+       QStringLiteral("(Kopie)Abteilung-Buch"),
+       {"in /home/user/", "(Kopie)Abteilung-", "Buchhaltung-zweites-", "Halbjahr"}},
+      // Qt lets no line begin with digits after a hyphen.
+      {"digits after two hyphens", QStringLiteral("Lieferanten--2024-Abteilung"),
+       QStringLiteral("Lieferanten--2024-Ab"), {"Lieferanten--2024-", "Abteilung"}},
+      {"a time of day", QStringLiteral("Scans 12:30-Abteilung-Buchhaltung"), QStringLiteral("Scans 12:30-Abteilung"),
+       {"Scans", "12:30-Abteilung-", "Buchhaltung"}},
+      // "检查，" just too wide: no line "，".
+      {"a Chinese comma", QStringLiteral("请检查，然后刷新"), QStringLiteral("检查"), {"请", "检", "查，", "然后", "刷新"}},
+      {"a Chinese full stop after digits", QStringLiteral("位于 /home/user/20240101120000。"),
+       QStringLiteral("20240101120000"), {"位于 /home/user/", "2024010112000", "0。"}},
+      // No hyphen fits: the hyphen stays with the part before it, the
+      // bracket with the letter before it.
+      {"a compound no hyphen of which fits", QStringLiteral("Abteilung-Buchhaltung"), QStringLiteral("Abteilung"),
+       {"Abteilun", "g-", "Buchhalt", "ung"}},
+      {"a bracket after a word too wide", QStringLiteral("Abteilungsbuchhaltung)"),
+       QStringLiteral("Abteilungsbuchhaltung"), {"Abteilungsbuchhaltun", "g)"}},
+      // A broken scan's alert in each language, the folder named with
+      // brackets, hyphens, underscores and digits.
+      {"the kept-pages alert in English",
+       keptPagesAlert("en-GB",
+                      "/home/user/Scans (Kopie)/(Kopie)Abteilung-Buchhaltung_zweites-Halbjahr_2024/20240101120000"),
+       QStringLiteral("(Kopie)Abteilung-Buchhaltung_zw"),
+       {"Cannot reach the scanner over", "the network.", "Complete pages kept: 2, in /", "home/user/Scans (Kopie)/",
+        "(Kopie)Abteilung-Buchhaltung_", "zweites-Halbjahr_2024/", "20240101120000."}},
+      {"the kept-pages alert in Chinese",
+       keptPagesAlert("zh-CN", "/home/user/扫描（副本）/（副本）会计部-第二季度_2024年/20240101120000"),
+       QStringLiteral("（副本）会计部-第二"),
+       {"无法通过网络连接", "扫描仪。", "已保留完整页面：2", "页，位于 /home/", "user/扫描（副本）/", "（副本）会计部-第二",
+        "季度_2024年/", "2024010112000", "0。"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(joined(desktop::wrappedLines(c.text, font, widthOf(c.widthOf, font))), joined(c.lines)) << c.name;
@@ -131,11 +185,44 @@ TEST(TextWrap, TheWindowCheckerFindsEveryBrokenLine) {
       {"text left out", QStringLiteral("Cannot reach the scanner"), {"Cannot reach", "scanner"},
        QStringLiteral("Cannot reach the"), "the lines leave out"},
       {"a compound broken between letters", QStringLiteral("Abteilung-Buchhaltung"), {"Abteilung-Buchh", "altung"},
-       QStringLiteral("Abteilung-Buchh"), "a long word breaks between letters where a hyphen fitted: Abteilung-Buchh|altung"},
+       QStringLiteral("Abteilung-Buchh"),
+       "a long word breaks elsewhere than after the hyphen that fitted: Abteilung-Buchh|altung"},
       {"an empty first line", QStringLiteral("  ") + letters + letters, {"", letters, letters}, letters,
        "an empty line before"},
       {"an empty line for a blank paragraph", QStringLiteral("Scan failed.\n \nPages kept: 2"),
        {"Scan failed.", "", "Pages kept: 2"}, QStringLiteral("Pages kept: 2"), ""},
+      {"a blank paragraph left out", QStringLiteral("Scan failed.\n\nPages kept: 2"), {"Scan failed.", "Pages kept: 2"},
+       QStringLiteral("Pages kept: 2"), "a blank paragraph left out"},
+      {"white space kept on a first line", QStringLiteral("  Scan failed."), {"  Scan failed."},
+       QStringLiteral("  Scan failed."), "a line begins with white space"},
+      // A word too wide for its line broken where a reader minds it.
+      {"a bracket alone", QStringLiteral("(Abteilung-Buchhaltung)"), {"(", "Abteilung-", "Buchhaltung)"},
+       QStringLiteral("(Abteilung-Buch"), "a line of punctuation alone: (|Abteilung-Buchhaltung)"},
+      {"a Chinese comma alone", QStringLiteral("请检查，然后刷新"), {"请", "检查", "，", "然后", "刷新"}, QStringLiteral("检查"),
+       "a line of punctuation alone: 检查|，"},
+      {"a Chinese full stop alone at the end", QStringLiteral("位于 /home/user/20240101120000。"),
+       {"位于 /home/user/", "20240101120000", "。"}, QStringLiteral("20240101120000"),
+       "a line of punctuation alone: 20240101120000|。"},
+      {"a line beginning with a Chinese comma", QStringLiteral("请检查，然后刷新"), {"请检查", "，然后", "刷新"},
+       QStringLiteral("请检查"), "a line begins with closing punctuation: 请检查|，"},
+      {"a line ending with a bracket", QStringLiteral("Scan(Kopie)"), {"Scan(", "Kopie)"}, QStringLiteral("Scan(Kop"),
+       "a line ends with opening punctuation: Scan(|Kopie)"},
+      {"a compound broken before its hyphen", QStringLiteral("Abteilung-Buchhaltung"),
+       {"Abteilung", "-Buchhalt", "ung"}, QStringLiteral("Abteilung"),
+       "a compound broken before its hyphen: Abteilung|-Buchhaltung"},
+      {"a time of day broken where a hyphen fitted", QStringLiteral("Scans 12:30-Abteilung-Buchhaltung"),
+       {"Scans", "12:", "30-Abteilung-", "Buchhaltung"}, QStringLiteral("Scans 12:30-Abteilung"),
+       "a long word breaks elsewhere than after the hyphen that fitted: 12:|30-Abteilung-Buchhaltung"},
+      {"two hyphens broken from digits where a hyphen fitted", QStringLiteral("Lieferanten--2024-Abteilung"),
+       {"Lieferanten--", "2024-Abteilung"}, QStringLiteral("Lieferanten--2024-Ab"),
+       "a long word breaks elsewhere than after the hyphen that fitted: Lieferanten--|2024-Abteilung"},
+      // What the wrap may do.
+      {"a character wider than the label", QStringLiteral("设备"), {"设", "备"}, QStringLiteral("i"), ""},
+      {"a mark after dropped white space", letters + QStringLiteral(" \u0301") + letters,
+       {letters, QStringLiteral("\u0301") + letters}, letters, ""},
+      // Judged from its own first line, not from the paragraph before.
+      {"a paragraph after a word too wide", QStringLiteral("x.\n \u0301\u00ad"), {"x", ".", "\u0301\u00ad"},
+       QStringLiteral("x"), ""},
   };
   for (const auto& c : cases) {
     const QStringList faults = test_support::lineFaults(c.text, c.lines, font, widthOf(c.widthOf, font));

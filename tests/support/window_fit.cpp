@@ -26,23 +26,169 @@ QString nameOf(const QWidget& widget) {
 
 bool lineBreak(QChar c) { return c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; }
 
-// Past the white space from `from` on that is no line break.
-qsizetype pastBlanks(const QString& text, qsizetype from) {
-  while (from < text.size() && text.at(from).isSpace() && !lineBreak(text.at(from))) {
+// Each line break of a plain text ends a line.
+QStringList paragraphs(const QString& text) {
+  QStringList parts{QString()};
+  for (const QChar c : text) {
+    if (lineBreak(c)) {
+      parts << QString();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+// Past the white space from `from` on.
+qsizetype pastBlanks(QStringView text, qsizetype from) {
+  while (from < text.size() && text.at(from).isSpace()) {
     ++from;
   }
   return from;
 }
 
 // A line's width as the labels draw it.
-qreal measured(const QString& line, const QFont& font) { return desktop::drawnSize(line, font).width(); }
-
-qsizetype nextCharacter(const QString& text, qsizetype at) {
-  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-  characters.setPosition(at);
-  const qsizetype next = characters.toNextBoundary();
-  return next < 0 ? text.size() : next;
+qreal measured(QStringView line, const QFont& font) {
+  qsizetype end = line.size();
+  while (end > 0 && line.at(end - 1).isSpace()) {
+    --end;
+  }
+  return desktop::drawnSize(line.left(end).toString(), font).width();
 }
+
+// The lines of one paragraph (a text's part between line breaks, as drawn:
+// without the white space it begins with) judged by the rule of words.h.
+class ParagraphLines {
+ public:
+  ParagraphLines(const QString& paragraph, const QFont& font, qreal width)
+      : text_(paragraph),
+        font_(font),
+        width_(width),
+        words_(desktop::wordBoundaries(paragraph)),
+        compounds_(desktop::compoundBreaks(paragraph)),
+        starts_(desktop::lineStarts(paragraph)) {}
+
+  // The faults of a break between a line that begins at `previous` and
+  // ends at `end` and the next line, from `start` to `stop`.
+  void judgeBreak(qsizetype previous, qsizetype end, qsizetype start, qsizetype stop, QStringList& faults) const {
+    const QString shown =
+        text_.mid(previous, end - previous) + QLatin1Char('|') + text_.mid(start, partEnd(start) - start);
+    const desktop::BreakFaults fault = desktop::breakFaults(text_, starts_, previous, start);
+    if (!fault.noneButNumber()) {
+      // Unless the line had no room for a better break.
+      const std::vector<qsizetype> places = fittingPlaces(previous);
+      if (std::any_of(places.begin(), places.end(), [&](qsizetype place) {
+            return desktop::breakFaults(text_, starts_, previous, place).noneButNumber();
+          })) {
+        const QStringView text(text_);
+        const bool alone = desktop::punctuationAlone(text.mid(previous, end - previous)) ||
+                           desktop::punctuationAlone(text.mid(start, stop - start));
+        faults << (alone                ? QStringLiteral("a line of punctuation alone: ")
+                   : fault.closingFirst ? QStringLiteral("a line begins with closing punctuation: ")
+                   : fault.openingLast  ? QStringLiteral("a line ends with opening punctuation: ")
+                   : fault.hyphenFirst  ? QStringLiteral("a compound broken before its hyphen: ")
+                                        : QStringLiteral("punctuation broken from its word: ")) +
+                      shown;
+      }
+      return;
+    }
+    if (any(starts_, end, start)) {
+      return;
+    }
+    // Inside a part no line may break: only where the part is wider than
+    // a line, after a "/", else after the last hyphen or underscore that
+    // fits, else at a word boundary, else as late as the line allows.
+    const qsizetype from = partStart(start);
+    if (measured(QStringView(text_).mid(from, partEnd(start) - from), font_) <= width_) {
+      faults << QStringLiteral("a line begins inside a word: ") + text_.mid(from, start - from) + QLatin1Char('|') +
+                    text_.mid(start, partEnd(start) - start);
+      return;
+    }
+    if (text_.at(end - 1) == QLatin1Char('/')) {
+      return;
+    }
+    const std::vector<qsizetype> places = fittingPlaces(previous);
+    const auto clean = [&](qsizetype place) { return desktop::breakFaults(text_, starts_, previous, place).none(); };
+    const auto hyphen = std::find_if(places.rbegin(), places.rend(), [&](qsizetype place) {
+      return compounds_[static_cast<std::size_t>(place)] && clean(place);
+    });
+    if (hyphen != places.rend()) {
+      if (*hyphen != start) {
+        faults << QStringLiteral("a long word breaks elsewhere than after the hyphen that fitted: ") + shown;
+      }
+      return;
+    }
+    if (any(words_, end, start)) {
+      return;
+    }
+    const auto late = std::find_if(places.rbegin(), places.rend(), [&](qsizetype place) {
+      return desktop::breakFaults(text_, starts_, previous, place).noneButNumber();
+    });
+    if ((late != places.rend() ? *late : places.back()) != start) {
+      faults << QStringLiteral("a long word breaks before its line is full: ") + shown;
+    }
+  }
+
+ private:
+  // Whether any place from `from` to `to` is one of `places` (a break
+  // drops the white space there).
+  static bool any(const std::vector<bool>& places, qsizetype from, qsizetype to) {
+    for (qsizetype at = from; at <= to; ++at) {
+      if (places[static_cast<std::size_t>(at)]) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  qsizetype partStart(qsizetype at) const {
+    while (at > 0 && !starts_[static_cast<std::size_t>(at)]) {
+      --at;
+    }
+    return at;
+  }
+  qsizetype partEnd(qsizetype at) const {
+    ++at;
+    while (at < text_.size() && !starts_[static_cast<std::size_t>(at)]) {
+      ++at;
+    }
+    return std::min(at, text_.size());
+  }
+
+  // Where a line beginning at `start` could end: the places a line may
+  // begin that fit, else the places between characters inside the part
+  // there that fit (at least one character).
+  std::vector<qsizetype> fittingPlaces(qsizetype start) const {
+    std::vector<qsizetype> places;
+    for (qsizetype at = start + 1; at <= text_.size(); ++at) {
+      if (starts_[static_cast<std::size_t>(at)]) {
+        if (measured(QStringView(text_).mid(start, at - start), font_) > width_) {
+          break;
+        }
+        places.push_back(at);
+      }
+    }
+    if (!places.empty()) {
+      return places;
+    }
+    const qsizetype end = partEnd(start);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text_);
+    characters.setPosition(start);
+    for (qsizetype at = characters.toNextBoundary();
+         at > 0 && at < end && (places.empty() || measured(QStringView(text_).mid(start, at - start), font_) <= width_);
+         at = characters.toNextBoundary()) {
+      places.push_back(at);
+    }
+    return places;
+  }
+
+  const QString& text_;
+  const QFont& font_;
+  qreal width_;
+  std::vector<bool> words_;
+  std::vector<bool> compounds_;
+  std::vector<bool> starts_;
+};
 
 bool shown(const QWidget& widget) { return widget.isVisible() && !widget.isWindow(); }
 
@@ -102,102 +248,66 @@ void collectFaults(const QWidget& parent, QStringList& faults) {
 
 QStringList lineFaults(const QString& text, const QStringList& lines, const QFont& font, qreal width) {
   QStringList faults;
-  const std::vector<bool> boundary = desktop::wordBoundaries(text);
-  const std::vector<bool> compound = desktop::compoundBreaks(text);
-  qsizetype at = 0;             // where the text not yet drawn begins
-  qsizetype previousStart = -1;  // where the line before began
-  for (qsizetype index = 0; index < lines.size(); ++index) {
-    const QString& line = lines.at(index);
-    if (std::any_of(line.begin(), line.end(), lineBreak)) {
-      faults << QStringLiteral("a line holds a line break: ") + line;
+  if (text.isEmpty()) {
+    if (!lines.isEmpty()) {
+      faults << QStringLiteral("lines for no text: ") + lines.join(QLatin1Char('|'));
     }
-    if (line.isEmpty()) {
-      // Only a paragraph of nothing but white space is an empty line: the
-      // rest of the paragraph before it ends at a line break, and the one
-      // it stands for ends at the next or at the text's end.
-      qsizetype paragraph = at;
-      bool blank = true;
-      if (index > 0) {
-        const qsizetype before = pastBlanks(text, at);
-        blank = before < text.size() && lineBreak(text.at(before));
-        paragraph = before + 1;
+    return faults;
+  }
+  qsizetype index = 0;  // the next line
+  for (const QString& whole : paragraphs(text)) {
+    const QString paragraph = whole.mid(pastBlanks(whole, 0));
+    if (paragraph.isEmpty()) {
+      // A blank paragraph is an empty line.
+      if (index < lines.size() && lines.at(index).isEmpty()) {
+        ++index;
+      } else {
+        faults << QStringLiteral("a blank paragraph left out before: ") +
+                      (index < lines.size() ? lines.at(index) : QString());
       }
-      const qsizetype end = pastBlanks(text, paragraph);
-      if (!blank || (end < text.size() && !lineBreak(text.at(end)))) {
-        faults << QStringLiteral("an empty line before: ") + text.mid(at).trimmed();
-        return faults;
-      }
-      at = end;
-      previousStart = -1;
       continue;
     }
-    // The line begins after the white space its break took.
-    qsizetype start = at;
-    while (start < text.size() && text.at(start).isSpace() && !QStringView(text).mid(start).startsWith(line)) {
-      ++start;
-    }
-    if (!QStringView(text).mid(start).startsWith(line)) {
-      faults << QStringLiteral("the lines leave out text before: ") + line;
-      return faults;
-    }
-    const qreal lineWidth = measured(line, font);
-    if (lineWidth > width) {
-      faults << QStringLiteral("wider than the label (%1 > %2): %3").arg(lineWidth).arg(width).arg(line);
-    }
-    if (!line.isEmpty() && start > 0 && !boundary[static_cast<std::size_t>(start)]) {
-      qsizetype from = start - 1;
-      while (from > 0 && !boundary[static_cast<std::size_t>(from)]) {
-        --from;
+    const ParagraphLines judged(paragraph, font, width);
+    qsizetype at = 0;              // where the text not yet drawn begins
+    qsizetype previousStart = -1;  // where the line before began
+    for (qsizetype start = 0; start < paragraph.size(); start = pastBlanks(paragraph, at)) {
+      if (index >= lines.size()) {
+        faults << QStringLiteral("the lines leave out: ") + paragraph.mid(start);
+        return faults;
       }
-      qsizetype to = start + 1;
-      while (to < text.size() && !boundary[static_cast<std::size_t>(to)]) {
-        ++to;
+      QString line = lines.at(index++);
+      if (std::any_of(line.begin(), line.end(), lineBreak)) {
+        faults << QStringLiteral("a line holds a line break: ") + line;
       }
-      const QString word = text.mid(from, start - from) + QLatin1Char('|') + text.mid(start, to - start);
-      if (measured(text.mid(from, to - from), font) <= width) {
-        faults << QStringLiteral("a line begins inside a word: ") + word;
-      } else if (previousStart >= 0) {
-        // A word too long for any line breaks after the last hyphen or
-        // underscore its line holds, else where its line is full.
-        qsizetype full = nextCharacter(text, previousStart);
-        for (qsizetype next = nextCharacter(text, full);
-             full < text.size() && measured(text.mid(previousStart, next - previousStart), font) <= width;
-             next = nextCharacter(text, next)) {
-          full = next;
-        }
-        qsizetype hyphen = -1;
-        for (qsizetype after = previousStart + 2; after <= full; ++after) {
-          if (compound[static_cast<std::size_t>(after)]) {
-            hyphen = after;
-          }
-        }
-        if (hyphen > start || (hyphen < 0 && full > start)) {
-          faults << QStringLiteral("a long word breaks before its line is full: ") + word;
-        } else if (hyphen >= 0 && hyphen < start) {
-          faults << QStringLiteral("a long word breaks between letters where a hyphen fitted: ") + word;
-        }
+      if (line.isEmpty()) {
+        // Only a paragraph of nothing but white space is an empty line.
+        faults << QStringLiteral("an empty line before: ") + paragraph.mid(start);
+        return faults;
       }
+      if (line.front().isSpace()) {
+        faults << QStringLiteral("a line begins with white space: ") + line;
+        line = line.mid(pastBlanks(line, 0));
+      }
+      if (!QStringView(paragraph).mid(start).startsWith(line)) {
+        faults << QStringLiteral("the lines leave out text before: ") + line;
+        return faults;
+      }
+      const qreal lineWidth = measured(line, font);
+      QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
+      if (lineWidth > width && characters.toNextBoundary() < line.size()) {
+        faults << QStringLiteral("wider than the label (%1 > %2): %3").arg(lineWidth).arg(width).arg(line);
+      }
+      if (previousStart >= 0) {
+        judged.judgeBreak(previousStart, at, start, start + line.size(), faults);
+      }
+      previousStart = start;
+      at = start + line.size();
     }
-    previousStart = start;
-    at = start + line.size();
   }
-  if (!QStringView(text).mid(at).trimmed().isEmpty()) {
-    faults << QStringLiteral("the lines leave out: ") + text.mid(at);
+  for (; index < lines.size(); ++index) {
+    faults << QStringLiteral("a line the text does not hold: ") + lines.at(index);
   }
   return faults;
-}
-
-// Each line break of a plain text ends a line.
-QStringList paragraphs(const QString& text) {
-  QStringList parts{QString()};
-  for (const QChar c : text) {
-    if (lineBreak(c)) {
-      parts << QString();
-    } else {
-      parts.back() += c;
-    }
-  }
-  return parts;
 }
 
 // The lines Qt draws a word-wrapped label's text in: each paragraph

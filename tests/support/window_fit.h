@@ -6,12 +6,20 @@
 // - a part smaller than it says it needs, a label or a button narrower
 //   than its text;
 // - a wrapped label lower than its lines need, or a line as the label
-//   draws it that is wider than the label, leaves text out, or begins
-//   inside a word by desktop/words.h's rule, in every language ("Wi-" /
-//   "Fi", "打" / "印机" are broken). Only a word wider than the label may
-//   break, and then after the last hyphen or underscore its line holds,
-//   else only where its line is full ("Buchh" / "altung" is broken where
-//   "Abteilung-" fitted); an empty line stands only for a blank paragraph;
+//   draws it that is wider than the label (but a single character wider
+//   than it), leaves text or a blank paragraph out, begins with white
+//   space, or begins inside a word by desktop/words.h's rule, in every
+//   language ("Wi-" / "Fi", "打" / "印机" are broken). Only a word wider
+//   than the label may break, and then after a "/" or after the last
+//   hyphen or underscore its line holds, else at a word boundary, else
+//   only as late as its line allows ("Buchh" / "altung" and "12:" / "30-"
+//   are broken where "Abteilung-" and "12:30-" fitted); a mark after the
+//   white space a break drops may begin a line. No break leaves a line of
+//   punctuation alone ("(" / "Abteilung", "检查" / "，"), begins a line with
+//   closing punctuation or a compound's hyphen ("Abteilung" / "-Buch"), or
+//   ends one with opening punctuation, unless its line had no room for a
+//   break without; an empty line stands only for a blank paragraph; each
+//   paragraph is judged from its own first line;
 // - a label that wraps with Qt's own line breaks, which know nothing of
 //   words.h (desktop::WrappedLabel wraps by it).
 
