@@ -46,7 +46,7 @@ XRoot::~XRoot() {
 xcb_atom_t XRoot::atom(const char* name) {
   const auto reply = owned(xcb_intern_atom_reply(
       connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-  return reply ? reply->atom : XCB_ATOM_NONE;
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 std::optional<std::string> XRoot::take(const xcb_generic_event_t& event) {
@@ -65,7 +65,7 @@ std::optional<std::string> XRoot::take(const xcb_generic_event_t& event) {
   std::string& text = partial_[message.window];
   const auto* bytes = reinterpret_cast<const char*>(message.data.data8);
   const void* end = std::memchr(bytes, '\0', 20);
-  text.append(bytes, end != nullptr ? static_cast<const char*>(end) - bytes : 20);
+  text.append(bytes, end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) : std::size_t{20});
   if (end == nullptr) {
     return std::nullopt;
   }
