@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "desktop/busy_time.h"
 #include "desktop/text_wrap.h"
 #include "desktop/wrapped_label.h"
 
@@ -105,6 +106,11 @@ void Alert::setTexts(const QString& title, const QString& message) {
     layout()->activate();
     placeOverWindow();
   }
+}
+
+void Alert::open() {
+  if (heldWhileBusy(*this)) return;
+  QDialog::open();
 }
 
 QString Alert::title() const { return title_->text(); }

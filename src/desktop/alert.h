@@ -7,7 +7,8 @@
 // line break in it beginning a line, in lines of at most about 60
 // characters or half the screen, where a longer word (a folder's path)
 // breaks inside. It opens centred over its window, and stays so when its
-// texts change while it is shown.
+// texts change while it is shown. Opened over a window whose work blocks it,
+// it waits for the work's end (busy_time.h).
 
 #include <QDialog>
 #include <QString>
@@ -31,6 +32,9 @@ class Alert : public QDialog {
   QString title() const;
   QString message() const;
   QPushButton* button() const { return button_; }
+
+ public slots:
+  void open() override;
 
  protected:
   void showEvent(QShowEvent* event) override;

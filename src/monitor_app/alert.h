@@ -10,9 +10,11 @@
 
 namespace monitor_app {
 
-// Opens the alert over `over`'s window and returns at once. The alert
-// deletes itself when it closes; `dismissed` runs once, however it closes
-// (its button, Escape, the window manager).
+// Opens the alert over `over`'s window and returns at once; over a window
+// blocked by work, it opens once the work is over, if the window is still
+// open (desktop/busy_time.h). The alert deletes itself when it closes;
+// `dismissed` runs once, however it closes (its button, Escape, the window
+// manager, or unseen, when its window was closed meanwhile).
 QDialog* openAlert(QWidget* over, const QString& title, const QString& message, const QString& button,
                    std::function<void()> dismissed = {});
 

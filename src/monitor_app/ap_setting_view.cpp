@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 
+#include "desktop/busy_time.h"
 #include "monitor/network_model.h"
 #include "monitor_app/alert.h"
 #include "monitor_app/form_layout.h"
@@ -63,8 +64,11 @@ void APSettingView::confirm() {
   record.gateway = gateway_;
   record.APPassword = apPassword_->text();
   network_.setApSetting(record);
-  const monitor::WifiResult result = network_.setAPInfo();
-  openAlert(this, localized(result.title), localized(result.message), button);
+  // The exchange blocks the window.
+  desktop::whileBusy(this, [&] {
+    const monitor::WifiResult result = network_.setAPInfo();
+    openAlert(this, localized(result.title), localized(result.message), button);
+  });
 }
 
 void APSettingView::cancel() { network_.setShowNetworkSetting(false); }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 
+#include "desktop/busy_time.h"
 #include "monitor/network_model.h"
 #include "monitor_app/alert.h"
 #include "monitor_app/form_layout.h"
@@ -121,9 +122,12 @@ void ClientModeSettingView::confirm() {
   record.ipSetType = manual ? QStringLiteral("S") : QStringLiteral("D");
   record.orderInList = hotSpots_->currentIndex();
   network_.setClietModeSetting(record);
-  // The model has looked its texts up already.
-  const monitor::WifiResult result = network_.setClientModeInfo();
-  showResult(result.title, result.message);
+  // The exchange blocks the window. The model has looked its texts up
+  // already.
+  desktop::whileBusy(this, [this] {
+    const monitor::WifiResult result = network_.setClientModeInfo();
+    showResult(result.title, result.message);
+  });
 }
 
 void ClientModeSettingView::showResult(const QString& title, const QString& message) {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "desktop/busy_time.h"
 #include "monitor/network_model.h"
 #include "monitor/printer_model.h"
 #include "monitor_app/alert.h"
@@ -67,9 +68,14 @@ SidebarView::SidebarView(monitor::PrinterModel& printers, monitor::NetworkModel&
 }
 
 void SidebarView::refresh() {
-  printers_.stopUpdateStatus();
-  printers_.getPrinterList();
-  openAlert(this, QCoreApplication::translate("Localizable", "refresh"), QCoreApplication::translate("Localizable", "printerListFreshed"), QCoreApplication::translate("Localizable", "ok"));
+  // Discovery blocks the window; its alert follows every refresh.
+  desktop::whileBusy(this, [this] {
+    printers_.stopUpdateStatus();
+    printers_.getPrinterList();
+    openAlert(this, QCoreApplication::translate("Localizable", "refresh"),
+              QCoreApplication::translate("Localizable", "printerListFreshed"),
+              QCoreApplication::translate("Localizable", "ok"));
+  });
 }
 
 void SidebarView::choose(const monitor::Printer& printer) {

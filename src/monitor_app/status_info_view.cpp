@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "desktop/busy_time.h"
 #include "desktop/wrapped_label.h"
 #include "monitor/network_model.h"
 #include "monitor/printer_model.h"
@@ -250,20 +251,23 @@ void StatusInfoView::showOrHidePane() {
 }
 
 void StatusInfoView::openNetworkSetting() {
-  const monitor::WifiResult accessPoint = network_.getAPInfo();
-  const monitor::WifiResult clientMode = network_.getClientModeInfo();
-  network_.getHotSpotList();
-  network_.setShowNetworkSetting(true);
-  // The pane opens whatever the printer answered, but a failed read is said
-  // over it: the forms would otherwise show old or initial values as the
-  // printer's, and their OK would send them. The access-point texts come
-  // back as keys; the client-mode ones already looked up.
-  if (accessPoint.showAlert) {
-    openAlert(this, localized(accessPoint.title), localized(accessPoint.message),
-              QCoreApplication::translate("Localizable", "ok"));
-  } else if (clientMode.showAlert) {
-    openAlert(this, clientMode.title, clientMode.message, QCoreApplication::translate("Localizable", "ok"));
-  }
+  // The three reads block the window.
+  desktop::whileBusy(this, [this] {
+    const monitor::WifiResult accessPoint = network_.getAPInfo();
+    const monitor::WifiResult clientMode = network_.getClientModeInfo();
+    network_.getHotSpotList();
+    network_.setShowNetworkSetting(true);
+    // The pane opens whatever the printer answered, but a failed read is
+    // said over it: the forms would otherwise show old or initial values as
+    // the printer's, and their OK would send them. The access-point texts
+    // come back as keys; the client-mode ones already looked up.
+    if (accessPoint.showAlert) {
+      openAlert(this, localized(accessPoint.title), localized(accessPoint.message),
+                QCoreApplication::translate("Localizable", "ok"));
+    } else if (clientMode.showAlert) {
+      openAlert(this, clientMode.title, clientMode.message, QCoreApplication::translate("Localizable", "ok"));
+    }
+  });
 }
 
 }  // namespace monitor_app

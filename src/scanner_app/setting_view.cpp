@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "desktop/alert.h"
+#include "desktop/busy_time.h"
 #include "device/common/log.h"
 #include "scan/message_keys.h"
 #include "scanner/picker_options.h"
@@ -232,17 +233,6 @@ void SettingView::paintEvent(QPaintEvent* event) {
   }
 }
 
-template <typename Work>
-void SettingView::whileBusy(Work&& work) {
-  setEnabled(false);
-  repaint();
-  work();
-  // Input that came while the GUI thread was blocked reaches only disabled
-  // widgets now, which drop it.
-  QCoreApplication::processEvents();
-  setEnabled(true);
-}
-
 void SettingView::refresh() {
   state_->setScannerIndex(0);
   model_->setScannerList({});
@@ -251,7 +241,7 @@ void SettingView::refresh() {
 }
 
 void SettingView::discover() {
-  whileBusy([this] {
+  desktop::whileBusy(this, [this] {
     model_->autoDetectScanners();
     // The model's discovery is a queued work item: run it here, inside the
     // busy time.
@@ -276,7 +266,7 @@ void SettingView::scan() {
   const scan::Device chosen = scanners[state_->scannerIndex()];
   model_->setSelectedScanner(chosen);
   const scan::UIParams params = state_->uiParams(chosen.name);
-  whileBusy([&] { model_->startScan(params); });
+  desktop::whileBusy(this, [&] { model_->startScan(params); });
 }
 
 void SettingView::presentAlert() {

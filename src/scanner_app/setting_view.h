@@ -3,10 +3,11 @@
 // option rows, the save folder and the scan button, over the screen's own
 // scanner model and settings state. The screen shows the model's alert.
 //
-// Discovery and scans block the GUI thread, as the model runs them. For
-// each of them the screen is disabled, and the clicks and keys that piled up
-// meanwhile reach only disabled widgets and are dropped before it is enabled
-// again: a click made during a scan starts no second scan.
+// Discovery and scans block the GUI thread, as the model runs them; each
+// runs as a busy time of the window (desktop/busy_time.h): the busy pointer,
+// the clicks and keys made meanwhile dropped (a click made during a scan
+// starts no second scan), a close request made meanwhile kept, and the
+// alert the work raised shown only if the window is still open.
 
 #include <QWidget>
 #include <optional>
@@ -71,8 +72,6 @@ class SettingView : public QWidget {
   void scan();
   void presentAlert();
   void updateAlertTexts();
-  template <typename Work>
-  void whileBusy(Work&& work);
 
   FolderChooser chooseFolder_;
   scan::ScannerModel* model_;

@@ -1,119 +1,41 @@
-// Each program started from its menu entry, on a private X server with a
-// window manager, as a desktop shell sees it (both languages):
-// - the launch feedback the entry asks for ends once the program's first
-//   window shows, with the "remove" startup message for the launch's ID:
-//   when the message arrives the window is there, and it comes once;
+// Each program launched as a real launcher launches it, on a private X
+// server with a window manager, as a desktop shell sees it (both
+// languages; a network where discovery ends at once, and one where it
+// listens its full time):
+// - the launcher says "new:" with the entry's name first, then starts the
+//   program with DESKTOP_STARTUP_ID; the program ends the launch feedback
+//   with its own "remove" message for the launch's ID, once, and only after
+//   its window is there: for the status monitor, whose discovery comes
+//   before its window, the feedback covers the discovery;
 // - that window is titled with the entry's name in the user's language,
 //   never with the program's file name;
 // - its WM_CLASS is the entry's StartupWMClass, so a dock that matches
 //   exactly ties the window to its launcher.
-// The programs run in a network namespace of their own (their discovery
-// broadcasts reach nothing) on an empty simulated USB bus.
+// The window manager (openbox) follows the launch too and sends a "remove"
+// of its own once it sees the window: the program's messages are told from
+// its, and from the launcher's, by the window they come from (made by the
+// window manager's X client for its own, by ours for the launcher's; Qt
+// sends from the root window).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "desktop_entry.h"
-#include "temp_dir.h"
+#include "real_program.h"
 #include "x_root.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-struct Program {
-  const char* name;
-  const char* path;
-  const char* entry;  // its file under data/desktop
-};
-
-struct Language {
-  const char* name;
-  const char* languages;  // LANGUAGE
-  const char* nameKey;    // the entry's name in that language
-};
-
-const Program kPrograms[] = {
-    {"StatusMonitor", MONITOR_PROGRAM, "ktr6620lxv-statemonitor.desktop"},
-    {"Scanner", SCANNER_PROGRAM, "ktr6620lxv-scanner.desktop"},
-};
-
-const Language kLanguages[] = {
-    {"English", "en_GB:en", "Name"},
-    {"Chinese", "zh_CN:en", "Name[zh_CN]"},
-};
-
-// A program started as a launcher starts it, in a process group of its
-// own; ended with the group, and every process of it waited for.
-class Launched {
- public:
-  Launched(const Program& program, const Language& language, const std::string& startupId,
-           const std::string& scratch) {
-    // Orphans of the group (the program under umockdev-run) become ours to
-    // wait for.
-    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::setpgid(0, 0);
-      ::setenv("DESKTOP_STARTUP_ID", startupId.c_str(), 1);
-      ::setenv("LANG", "C.UTF-8", 1);
-      ::setenv("LANGUAGE", language.languages, 1);
-      ::unsetenv("LC_ALL");
-      ::unsetenv("LC_MESSAGES");
-      // umockdev-run's testbed, left behind when it is ended.
-      ::setenv("TMPDIR", scratch.c_str(), 1);
-      ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-      ::execl(PRIVATE_NETWORK, PRIVATE_NETWORK, UMOCKDEV_RUN, "--", program.path, static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::setpgid(pid_, pid_);
-  }
-
-  ~Launched() {
-    ::kill(-pid_, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    for (;;) {
-      const pid_t ended = ::waitpid(-1, nullptr, WNOHANG);
-      if (ended < 0) {
-        break;  // none left
-      }
-      if (ended == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-          ::kill(-pid_, SIGKILL);
-        }
-        std::this_thread::sleep_for(20ms);
-      }
-    }
-  }
-
-  Launched(const Launched&) = delete;
-  Launched& operator=(const Launched&) = delete;
-
-  // The exit status of the process started, once it has exited; -1 while
-  // it runs.
-  int exitStatus() {
-    if (status_ < 0) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-    }
-    return status_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int status_ = -1;
-};
+using desktop_test::Language;
+using desktop_test::Network;
+using desktop_test::Program;
+using x_test::RootEvent;
 
 std::string described(const std::vector<x_test::ClientWindow>& windows) {
   std::string text;
@@ -122,6 +44,26 @@ std::string described(const std::vector<x_test::ClientWindow>& windows) {
             (window.viewable ? ", shown" : "");
   }
   return text.empty() ? " none" : text;
+}
+
+std::string described(const std::vector<RootEvent>& record) {
+  std::string text;
+  for (const RootEvent& event : record) {
+    text += "\n  ";
+    switch (event.kind) {
+      case RootEvent::Kind::startupMessage:
+        text += "message \"" + event.text + "\" from ";
+        break;
+      case RootEvent::Kind::created:
+        text += "made ";
+        break;
+      case RootEvent::Kind::framed:
+        text += "framed ";
+        break;
+    }
+    text += std::to_string(event.window);
+  }
+  return text;
 }
 
 const x_test::ClientWindow* titled(const std::vector<x_test::ClientWindow>& windows, const std::string& title) {
@@ -133,75 +75,122 @@ const x_test::ClientWindow* titled(const std::vector<x_test::ClientWindow>& wind
   return nullptr;
 }
 
-class Launch : public ::testing::TestWithParam<std::tuple<Program, Language>> {};
+// A value of a startup message, quoted as the protocol quotes values with
+// spaces.
+std::string quoted(const std::string& value) {
+  std::string text = "\"";
+  for (const char c : value) {
+    if (c == '"' || c == '\\') {
+      text += '\\';
+    }
+    text += c;
+  }
+  return text + "\"";
+}
 
-TEST_P(Launch, ItsWindowIsTheEntrysAndEndsTheLaunchFeedback) {
-  const auto& [program, language] = GetParam();
+class Launch : public ::testing::TestWithParam<std::tuple<Program, Language, Network>> {};
+
+TEST_P(Launch, ItsWindowIsTheEntrysAndEndsTheLaunchFeedbackOnce) {
+  const auto& [program, language, network] = GetParam();
   auto entry = desktop_test::desktopEntry(std::string(DESKTOP_ENTRIES) + "/" + program.entry);
   ASSERT_EQ(entry["StartupNotify"], "true") << program.entry << " asks for no launch feedback";
   const std::string title = entry[language.nameKey];
   ASSERT_FALSE(title.empty()) << program.entry << " has no " << language.nameKey;
   ASSERT_FALSE(entry["StartupWMClass"].empty()) << program.entry << " names no window class";
-
+  if (const auto reason = desktop_test::ProgramNetwork::unavailableReason(network)) {
+    GTEST_SKIP() << *reason;
+  }
   x_test::XRoot x;
   if (!x.connected()) {
     GTEST_SKIP() << "needs an X server (run under tests/support/with_xvfb.sh)";
   }
-  const test_support::TempDir scratch;
+  const desktop_test::ProgramNetwork net(network);
   const std::string id = "ktr6620lxv-launch-" + std::to_string(::getpid()) + "-" + program.name + "-" +
-                         language.name + "_TIME0";
-  Launched launched(program, language, id, scratch.str());
-
-  // The message that ends the feedback, before a generous bound.
-  std::optional<std::string> removed;
-  const auto deadline = std::chrono::steady_clock::now() + 90s;
-  while (!removed && std::chrono::steady_clock::now() < deadline) {
-    const std::optional<std::string> message = x.nextStartupMessage(200ms);
-    if (message && message->find(id) != std::string::npos) {
-      removed = message;
-    } else if (!message && launched.exitStatus() >= 0) {
-      if (launched.exitStatus() == 77) {
-        GTEST_SKIP() << "no private network namespace here";
-      }
-      FAIL() << program.path << " ended with status " << launched.exitStatus() << " before its window showed";
-    }
-  }
-  ASSERT_TRUE(removed) << "no startup message for " << id << " within 90 s; windows:" << described(x.clientWindows());
-  EXPECT_EQ(*removed, "remove: ID=" + id);
-
-  // The window that ended it is there already, as the server has it now.
-  const std::vector<x_test::ClientWindow> windows = x.clientWindows();
-  const x_test::ClientWindow* window = titled(windows, title);
-  ASSERT_NE(window, nullptr) << "no window titled \"" << title << "\" when the feedback ended; windows:"
-                             << described(windows);
-  EXPECT_EQ(window->wmClass, entry["StartupWMClass"]);
+                         language.name + "-" + desktop_test::networkName(network) + "_TIME0";
   const std::string fileName = std::filesystem::path(program.path).filename();
+
+  // The launcher: "new:" first, heard by everyone on the root window
+  // before the program starts.
+  const std::string announced = "new: ID=" + id + " NAME=" + quoted(title) + " SCREEN=0 BIN=" + fileName +
+                                " ICON=" + entry["Icon"] + " WMCLASS=" + entry["StartupWMClass"];
+  x.sendStartupMessage(announced);
+  ASSERT_TRUE(x.waitUntil(
+      [&] {
+        return !x.record().empty() && x.record().back().kind == RootEvent::Kind::startupMessage &&
+               x.record().back().text == announced;
+      },
+      10s))
+      << "our own \"new:\" was not heard:" << described(x.record());
+  desktop_test::RealProgram launched(program, net, {&language, id, {}});
+
+  // Its window, titled with the entry's name, before a generous bound.
+  xcb_window_t window = 0;
+  const bool appeared = x.waitUntil(
+      [&] {
+        const x_test::ClientWindow* found = titled(x.clientWindows(), title);
+        window = found != nullptr ? found->id : 0;
+        return window != 0 || launched.exitStatus() >= 0;
+      },
+      90s);
+  if (launched.exitStatus() == 77) {
+    GTEST_SKIP() << "no private network namespace here";
+  }
+  ASSERT_TRUE(appeared && window != 0) << "no window titled \"" << title << "\" within 90 s (the program "
+                                       << (launched.exitStatus() >= 0 ? "ended" : "runs")
+                                       << "); windows:" << described(x.clientWindows());
+  const std::vector<x_test::ClientWindow> windows = x.clientWindows();
   for (const auto& other : windows) {
     EXPECT_NE(other.title, fileName) << "a window titled with the program's file name";
-  }
-
-  // And it shows (the window manager maps it in its own time).
-  bool shown = false;
-  for (const auto until = std::chrono::steady_clock::now() + 30s; !shown && std::chrono::steady_clock::now() < until;) {
-    const std::vector<x_test::ClientWindow> now = x.clientWindows();
-    const x_test::ClientWindow* current = titled(now, title);
-    shown = current != nullptr && current->viewable;
-    if (!shown) {
-      std::this_thread::sleep_for(50ms);
+    if (other.id == window) {
+      EXPECT_EQ(other.wmClass, entry["StartupWMClass"]);
     }
   }
-  EXPECT_TRUE(shown) << "the window never showed; windows:" << described(x.clientWindows());
-  // Once: nothing more for this launch by the time it shows.
-  for (std::optional<std::string> more = x.nextStartupMessage(0ms); more; more = x.nextStartupMessage(0ms)) {
-    EXPECT_EQ(more->find(id), std::string::npos) << "a second startup message: " << *more;
-  }
+
+  // The program's own messages, told from the window manager's and ours.
+  const xcb_window_t windowManager = x.windowManager();
+  const auto fromProgram = [&] {
+    std::vector<const RootEvent*> messages;
+    for (const RootEvent& event : x.record()) {
+      const bool others = x.sameClient(event.window, x.own()) ||
+                          (windowManager != 0 && x.sameClient(event.window, windowManager));
+      if (event.kind == RootEvent::Kind::startupMessage && !others && event.text.find(id) != std::string::npos) {
+        messages.push_back(&event);
+      }
+    }
+    return messages;
+  };
+  EXPECT_TRUE(x.waitUntil([&] { return !fromProgram().empty(); }, 90s))
+      << "the program ended no launch feedback for " << id << ":" << described(x.record());
+
+  // It shows (the window manager maps it in its own time), and by then the
+  // program has said nothing more for this launch.
+  EXPECT_TRUE(x.waitUntil(
+      [&] {
+        const x_test::ClientWindow* current = titled(x.clientWindows(), title);
+        return current != nullptr && current->viewable;
+      },
+      30s))
+      << "the window never showed; windows:" << described(x.clientWindows());
+  const std::vector<const RootEvent*> messages = fromProgram();
+  ASSERT_EQ(messages.size(), 1u) << "the program's startup messages:" << described(x.record());
+  EXPECT_EQ(messages.front()->text, "remove: ID=" + id);
+  // The window was made before the message that ends the feedback.
+  const auto made = std::find_if(x.record().begin(), x.record().end(), [&](const RootEvent& event) {
+    return event.kind == RootEvent::Kind::created && event.window == window;
+  });
+  EXPECT_LT(made - x.record().begin(), messages.front() - x.record().data())
+      << "the feedback ended before the window was made:" << described(x.record());
 }
 
 std::string caseName(const ::testing::TestParamInfo<Launch::ParamType>& launch) {
-  return std::string(std::get<0>(launch.param).name) + "_" + std::get<1>(launch.param).name;
+  return std::string(std::get<0>(launch.param).name) + "_" + std::get<1>(launch.param).name + "_" +
+         desktop_test::networkName(std::get<2>(launch.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothProgramsBothLanguages, Launch,
-                         ::testing::Combine(::testing::ValuesIn(kPrograms), ::testing::ValuesIn(kLanguages)), caseName);
+                         ::testing::Combine(::testing::Values(desktop_test::kMonitor, desktop_test::kScanner),
+                                            ::testing::Values(desktop_test::kEnglish, desktop_test::kChinese),
+                                            ::testing::Values(Network::loopbackOnly, Network::broadcastNoDevice)),
+                         caseName);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "busy_watch.h"
 #include "monitor_app/setting_view.h"
 #include "rig_test.h"
 
@@ -44,6 +45,37 @@ QWidget& openPane(QWidget& window, int tab = 0) {
 bool sentAny(const std::vector<std::string>& commands, const std::string& prefix) {
   return std::any_of(commands.begin(), commands.end(),
                      [&](const std::string& command) { return command.rfind(prefix, 0) == 0; });
+}
+
+}  // namespace
+
+// What the user does that blocks the window: the refresh arrow, the
+// "networkSetting" button (three reads), OK on either form (a set command).
+enum class Blocking { refresh, networkSetting, accessPointOk, clientModeOk };
+
+Q_DECLARE_METATYPE(Blocking)
+
+namespace {
+
+// Presses what starts the work, the pane opened first where it is in it;
+// returns what it pressed.
+QWidget* startBlocking(QWidget& window, Blocking blocking, test_support::BusyWatch& watch, bool closeRequest) {
+  QWidget* pressed = nullptr;
+  switch (blocking) {
+    case Blocking::refresh:
+      pressed = part<QWidget>(window, "refresh");
+      break;
+    case Blocking::networkSetting:
+      pressed = part<QPushButton>(window, "networkSetting");
+      break;
+    case Blocking::accessPointOk:
+    case Blocking::clientModeOk:
+      pressed = part<QPushButton>(openPane(window, blocking == Blocking::accessPointOk ? 0 : 1), "ok");
+      break;
+  }
+  watch.arm(window, closeRequest);
+  QTest::mouseClick(pressed, Qt::LeftButton);
+  return pressed;
 }
 
 }  // namespace
@@ -306,6 +338,57 @@ class WifiFormsTest : public RigTest {
     QVERIFY2(highlightedDarkest > 100, qPrintable(QString::number(highlightedDarkest)));
     QVERIFY2(highlightedLight > 10, qPrintable(QString::number(highlightedLight)));
     hotSpots->hidePopup();
+  }
+
+  void blockingWorkShowsTheBusyPointerAndKeepsACloseRequest_data() {
+    QTest::addColumn<Blocking>("blocking");
+    QTest::addColumn<bool>("closeRequest");  // made while the work runs
+    QTest::addColumn<QString>("alertTitle");  // after the work, unless closed
+    const std::pair<const char*, Blocking> blockings[] = {{"refresh", Blocking::refresh},
+                                                          {"network setting", Blocking::networkSetting},
+                                                          {"access point OK", Blocking::accessPointOk},
+                                                          {"client mode OK", Blocking::clientModeOk}};
+    // The reads of "network setting" find the printer busy.
+    const QString titles[] = {looked("refresh"), looked("错误"), looked("设置成功"), looked("设置成功")};
+    for (std::size_t i = 0; i < std::size(blockings); ++i) {
+      const auto& [name, blocking] = blockings[i];
+      QTest::newRow(name) << blocking << false << titles[i];
+      QTest::newRow((std::string(name) + " closed meanwhile").c_str()) << blocking << true << QString();
+    }
+  }
+  void blockingWorkShowsTheBusyPointerAndKeepsACloseRequest() {
+    QFETCH(Blocking, blocking);
+    QFETCH(bool, closeRequest);
+    QFETCH(QString, alertTitle);
+    rig_->printer().replyToCommandsStartingWith("SetwifiAP=", printerReply("8004,0;"));
+    rig_->printer().replyToCommandsStartingWith("SetwifiSTA=", printerReply("8002,0;"));
+    if (blocking == Blocking::networkSetting) {
+      rig_->printer().replyToCommand("CheckwifiAP?", printerReply("1001"));
+    }
+    test_support::BusyWatch watch;
+    rig_->duringDeviceWork([&watch] { watch.duringWork(); });
+    QWidget& window = rig_->open();
+
+    QWidget* pressed = startBlocking(window, blocking, watch, closeRequest);
+
+    QVERIFY(!watch.pointersDuringWork().empty());
+    for (const int pointer : watch.pointersDuringWork()) {
+      QCOMPARE(pointer, int(Qt::WaitCursor));
+    }
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    if (closeRequest) {
+      // Closed once the work returned; its alert never shown.
+      QVERIFY(!window.isVisible());
+      QTest::qWait(50);
+      QCOMPARE(watch.alertsShown(), 0);
+      QVERIFY(openAlerts(window).isEmpty());
+    } else {
+      QVERIFY(window.isVisible());
+      QVERIFY(window.isEnabled());
+      // The focus is where it was, for the keyboard once the alert is gone.
+      QCOMPARE(window.focusWidget(), pressed);
+      QCOMPARE(answerAlert(window).title, alertTitle);
+    }
   }
 
   void clientOkNeedsAHotSpotThatTheListHolds() {

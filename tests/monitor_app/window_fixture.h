@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -63,6 +64,21 @@ class Rig {
   void discoverSilentNetworkPrinter(const std::string& ip) {
     devices_.discoverList(ip + ",iso.3.6.1.4.1.48117.4.7.1.8|");
     devices_.devices.snmpGet = [](std::string_view, std::string_view, std::size_t) { return std::string("error"); };
+  }
+
+  // Runs `hook` as every discovery and every text command to the printer
+  // begins: the work that blocks the window. Set before open().
+  void duringDeviceWork(std::function<void()> hook) {
+    devices_.devices.snmpDiscover = [discover = devices_.devices.snmpDiscover, hook](std::string& list) {
+      hook();
+      return discover(list);
+    };
+    devices_.devices.usbTextCommand = [command = devices_.devices.usbTextCommand, hook](
+                                          std::string_view text, device::usb::ProductId product,
+                                          device::usb::VendorId vendor, const device::usb::LogText& log) {
+      hook();
+      return command(text, product, vendor, log);
+    };
   }
 
   // Models (discovery runs now) and the window, shown.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFont>
 #include <QLabel>
 #include <QLayout>
@@ -16,6 +17,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "busy_watch.h"
 #include "desktop/alert.h"
 #include "scan/message_keys.h"
 #include "scanner_app/view_keys.h"
@@ -344,6 +346,81 @@ TEST_F(Window, InputMadeDuringADiscoveryStartsNothing) {
   EXPECT_EQ(scans.count(), 0);
   EXPECT_FALSE(model().showAlert());
 }
+
+// Work that blocks the window: the search at start-up, a refresh, a scan.
+enum class Blocking { startUpSearch, refresh, scan };
+
+struct BlockingCase {
+  const char* name;
+  Blocking blocking;
+  bool closeRequest;  // made while the work runs
+};
+
+void PrintTo(const BlockingCase& c, std::ostream* out) { *out << c.name; }
+
+class BlockingWork : public Window, public ::testing::WithParamInterface<BlockingCase> {};
+
+// While the work runs the pointer shows busy, and after it no more. A close
+// request made meanwhile closes the window once the work has returned, and
+// the alert the work raised is never shown: the model's alert is down again,
+// as after a dismissal.
+TEST_P(BlockingWork, ShowsTheBusyPointerAndKeepsACloseRequest) {
+  const BlockingCase& tested = GetParam();
+  test_support::BusyWatch watch;
+  ScannerSim sim(pages(1));
+  scanner_app::ScreenOptions options = screenOptions();
+  options.model.discovery.interfaces = [&watch] {
+    watch.duringWork();
+    return std::optional(std::vector<device::snmp::Ipv4Interface>{});
+  };
+  // Read as the scan makes its receive folder.
+  options.model.clock = [&watch] {
+    watch.duringWork();
+    return kScanTime;
+  };
+  window.reset();
+  if (tested.blocking == Blocking::startUpSearch) {
+    window = std::make_unique<ContentView>(std::move(options));
+    window->settingView().state().setSaveDir(QString::fromStdString(save.str()));
+    watch.arm(*window, tested.closeRequest);
+    window->show();
+  } else {
+    open(std::move(options));
+    model().setScannerList({networkScanner(sim.address())});
+    watch.arm(*window, tested.closeRequest);
+    QTest::mouseClick(button(tested.blocking == Blocking::scan ? "scanButton" : "refreshButton"), Qt::LeftButton);
+  }
+  const int alertsBefore = watch.alertsShown();
+
+  if (tested.closeRequest) {
+    ASSERT_TRUE(waitFor([&] { return !window->isVisible(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(watch.alertsShown(), alertsBefore);
+    EXPECT_FALSE(model().showAlert());
+  } else {
+    ASSERT_TRUE(waitFor([&] { return shownAlert(*window) != nullptr; }));
+    EXPECT_EQ(shownAlert(*window)->title().toStdString(),
+              text(tested.blocking == Blocking::scan ? scan::keys::kInfo : scan::keys::kError));
+    EXPECT_TRUE(window->isVisible());
+    // The focus is where it was, for the keyboard once the alert is gone.
+    if (tested.blocking != Blocking::startUpSearch) {
+      EXPECT_EQ(window->focusWidget(), button(tested.blocking == Blocking::scan ? "scanButton" : "refreshButton"));
+    }
+  }
+  ASSERT_FALSE(watch.pointersDuringWork().empty());
+  for (const int pointer : watch.pointersDuringWork()) EXPECT_EQ(pointer, Qt::WaitCursor);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachBlockingWork, BlockingWork,
+    ::testing::Values(BlockingCase{"StartUpSearch", Blocking::startUpSearch, false},
+                      BlockingCase{"StartUpSearchClosedMeanwhile", Blocking::startUpSearch, true},
+                      BlockingCase{"Refresh", Blocking::refresh, false},
+                      BlockingCase{"RefreshClosedMeanwhile", Blocking::refresh, true},
+                      BlockingCase{"Scan", Blocking::scan, false},
+                      BlockingCase{"ScanClosedMeanwhile", Blocking::scan, true}),
+    [](const ::testing::TestParamInfo<BlockingCase>& tested) { return tested.param.name; });
 
 struct RotationCase {
   const char* name;
