@@ -19,22 +19,6 @@ namespace {
 
 using test_support::readFile;
 
-void replaceAll(std::string& text, const std::string& key, const std::string& value) {
-  for (std::size_t at = text.find(key); at != std::string::npos;
-       at = text.find(key, at + value.size())) {
-    text.replace(at, key.size(), value);
-  }
-}
-
-std::string accessLines(const AgentConfig& config) {
-  if (!config.hideSysObjectId) {
-    return "rocommunity ploxen default";
-  }
-  return "view visible included .1\n"
-         "view visible excluded .1.3.6.1.2.1.1.2\n"
-         "rocommunity ploxen default -V visible";
-}
-
 // The programs a command runs are named by their paths: "ip netns exec"
 // and setpriv look the next program up in PATH, which for a normal user
 // does not hold snmpd's folder.
@@ -94,16 +78,10 @@ SnmpAgent::SnmpAgent(const AgentConfig& config, const std::string& endpoint,
   std::filesystem::create_directory(folder / "persist");
   std::filesystem::copy_file(source / "pass.sh", folder / "pass.sh");
   setObjects(config.objects);
-  std::string conf = readFile(source / "snmpd.conf.in");
-  replaceAll(conf, "@PERSISTENT_DIR@", (folder / "persist").string());
-  replaceAll(conf, "@ACCESS@", accessLines(config));
-  replaceAll(conf, "@SYS_OBJECT_ID@", config.sysObjectId);
   // Names this agent alone, so that its start is never taken for another
   // agent's answer on the same port.
   const std::string descr = "KTR6620LXV test agent " + folder.filename().string();
-  replaceAll(conf, "@SYS_DESCR@", descr);
-  replaceAll(conf, "@PASS_SCRIPT@", (folder / "pass.sh").string());
-  std::ofstream(folder / "snmpd.conf") << conf;
+  std::ofstream(folder / "snmpd.conf") << agentConfig(config, folder, descr);
 
   std::vector<std::string> extra;
   if (!netns.empty()) {
@@ -112,7 +90,8 @@ SnmpAgent::SnmpAgent(const AgentConfig& config, const std::string& endpoint,
   }
   // The agent dies with the test process, even when that is killed.
   std::vector<std::string> command{"setpriv", "--pdeathsig", "KILL", "--"};
-  const std::vector<std::string> agent = inNamespace(netns, {"snmpd", "-f", "-C", "-c", (folder / "snmpd.conf").string(), "-Lf",
+  const std::vector<std::string> agent =
+      inNamespace(netns, {"snmpd", "-f", "-C", "-c", (folder / "snmpd.conf").string(), "-I", agentModules, "-Lf",
                           (folder / "snmpd.log").string(), endpoint});
   command.insert(command.end(), agent.begin(), agent.end());
   process_ = std::make_unique<ChildProcess>(command, extra);

@@ -4,6 +4,8 @@
 // community, a sysObjectID of the test's choice and a "pass" script serving
 // the printer's private objects (1.3.6.1.4.1.48117.2.7) from a table.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,28 +15,12 @@
 
 #include "sim/net/process.h"
 #include "sim/net/test_network.h"
+#include "sim/snmp/agent_config.h"
 #include "temp_dir.h"
 
 namespace sim::snmp {
 
 using net::ChildProcess;
-
-inline constexpr char printerSysObjectId[] = ".1.3.6.1.4.1.48117.4.7.1.8";
-// net-snmp's own agent identifier: a device of another maker.
-inline constexpr char otherVendorSysObjectId[] = ".1.3.6.1.4.1.8072.3.2.10";
-
-struct PassObject {
-  std::string oid;    // numeric, with the leading dot
-  std::string type;   // as pass scripts name them: integer, string, ...
-  std::string value;
-};
-
-struct AgentConfig {
-  std::string sysObjectId = printerSysObjectId;
-  // The community's view leaves sysObjectID out: a GET of it gets noSuchObject.
-  bool hideSysObjectId = false;
-  std::vector<PassObject> objects;
-};
 
 using TempFolder = test_support::TempDir;
 
@@ -77,6 +63,9 @@ class SnmpAgent {
   // counter), the one that asks for the count included; -1 when it cannot
   // be read.
   long messagesReceived() const;
+
+  // The agent's process (snmpd itself for an agent on loopback).
+  pid_t pid() const { return process_->pid(); }
 
  private:
   std::filesystem::path loseNextFile() const;
