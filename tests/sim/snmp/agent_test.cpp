@@ -1,16 +1,22 @@
-// The tests' snmpd agents themselves: what they open, and their snmpd.conf
-// as each of its makers fills the template.
+// The tests' snmpd agents themselves: where on loopback they may listen on
+// any machine, what they open there, and their snmpd.conf as each of its
+// makers fills the template.
 
 #include <arpa/inet.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <sstream>
@@ -28,6 +34,161 @@ template <typename Case>
 std::string caseName(const ::testing::TestParamInfo<Case>& tested) {
   return tested.param.name;
 }
+
+// ---------------------------------------------------------------------------
+// Which ports an agent may take.
+
+PortSettings settings(int clientsFirst, int clientsLast, int unprivilegedStart, bool root) {
+  return PortSettings{{clientsFirst, clientsLast}, unprivilegedStart, root};
+}
+
+struct PortCase {
+  const char* name;
+  PortSettings settings;
+  std::vector<PortRange> ports;  // none: an error naming the settings to change
+  std::vector<std::string> named = {"net.ipv4.ip_local_port_range"};
+};
+
+void PrintTo(const PortCase& tested, std::ostream* out) { *out << tested.name; }
+
+class AgentPorts : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(AgentPorts, LieOutsideTheClientsRangeAndAreNeverPrivileged) {
+  const PortCase& c = GetParam();
+  if (!c.ports.empty()) {
+    EXPECT_EQ(agentPorts(c.settings), c.ports);
+    return;
+  }
+  try {
+    agentPorts(c.settings);
+    ADD_FAILURE() << "ports were found";
+  } catch (const NoAgentPort& none) {
+    for (const std::string& setting : c.named) {
+      EXPECT_NE(std::string(none.what()).find(setting), std::string::npos) << none.what();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, AgentPorts,
+    ::testing::Values(
+        // The kernel's default: both sides of the clients' range.
+        PortCase{"DefaultRange", settings(32768, 60999, 1024, false), {{1024, 32767}, {61000, 65535}}},
+        PortCase{"DefaultRangeAsRoot", settings(32768, 60999, 1024, true), {{1024, 32767}, {61000, 65535}}},
+        // Clients from 1024 up: only the ports above their range.
+        PortCase{"ClientsFrom1024To65000", settings(1024, 65000, 1024, false), {{65001, 65535}}},
+        PortCase{"ClientsFrom1024To65000AsRoot", settings(1024, 65000, 1024, true), {{65001, 65535}}},
+        PortCase{"ClientsFrom1024To1100", settings(1024, 1100, 1024, false), {{1101, 65535}}},
+        PortCase{"ClientsFrom2000ToTheLastPort", settings(2000, 65535, 1024, false), {{1024, 1999}}},
+        PortCase{"NarrowClientsRangeAsRoot", settings(50000, 50100, 1024, true), {{1024, 49999}, {50101, 65535}}},
+        // Every port may be bound by anyone (as in some containers): still
+        // none below 1024, for root neither.
+        PortCase{"EveryPortUnprivileged", settings(32768, 60999, 0, false), {{1024, 32767}, {61000, 65535}}},
+        PortCase{"EveryPortUnprivilegedAsRoot", settings(32768, 60999, 0, true), {{1024, 32767}, {61000, 65535}}},
+        PortCase{"UnprivilegedFrom500AsRoot", settings(32768, 60999, 500, true), {{1024, 32767}, {61000, 65535}}},
+        // Fewer unprivileged ports: none below their start.
+        PortCase{"UnprivilegedFrom4000", settings(32768, 60999, 4000, false), {{4000, 32767}, {61000, 65535}}},
+        PortCase{"UnprivilegedFrom4000AsRoot", settings(32768, 60999, 4000, true), {{4000, 32767}, {61000, 65535}}},
+        PortCase{"UnprivilegedFromInsideTheClientsRange", settings(40000, 60999, 50000, true), {{61000, 65535}}},
+        PortCase{"OnlyTheLastPortUnprivileged", settings(32768, 60999, 65535, false), {{65535, 65535}}},
+        // No port left.
+        PortCase{"ClientsTakeEveryPortFrom1024", settings(1024, 65535, 1024, false), {}},
+        PortCase{"ClientsTakeEveryPortFrom1024AsRoot", settings(1024, 65535, 1024, true), {}},
+        PortCase{"ClientsTakeEveryUnprivilegedPortAsRoot", settings(2000, 65535, 2000, true), {},
+                 {"net.ipv4.ip_local_port_range", "net.ipv4.ip_unprivileged_port_start"}},
+        PortCase{"BelowTheClientsOnlyPrivilegedPorts", settings(1500, 65535, 1500, false), {},
+                 {"net.ipv4.ip_local_port_range", "net.ipv4.ip_unprivileged_port_start"}}),
+    caseName<PortCase>);
+
+// ---------------------------------------------------------------------------
+// A port held by another socket is in use; one the system refuses is not.
+
+// What `attempt` gave, run as a normal user: as root in a child process
+// that became nobody first, so that the system refuses it what it refuses
+// every normal user. Nothing when the process cannot become nobody (root of
+// a user namespace that maps no such user).
+std::optional<std::string> asNormalUser(const std::function<std::string()>& attempt) {
+  if (::geteuid() != 0) return attempt();
+  int pipe[2];
+  if (::pipe(pipe) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    int status = 2;
+    if (::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
+        ::setresuid(65534, 65534, 65534) == 0) {
+      const std::string outcome = attempt();
+      status = ::write(pipe[1], outcome.data(), outcome.size()) == static_cast<ssize_t>(outcome.size()) ? 0 : 1;
+    }
+    ::_exit(status);
+  }
+  ::close(pipe[1]);
+  std::string outcome;
+  char chunk[512];
+  for (ssize_t n; (n = ::read(pipe[0], chunk, sizeof chunk)) > 0;) outcome.append(chunk, static_cast<std::size_t>(n));
+  ::close(pipe[0]);
+  int status = 0;
+  while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) == 2) return std::nullopt;
+  return outcome;
+}
+
+// How an attempt ended: "port N", or the error's kind and text.
+template <typename Attempt>
+std::string outcomeOf(Attempt attempt) {
+  try {
+    return "port " + std::to_string(attempt());
+  } catch (const NoAgentPort& none) {
+    return std::string("none left: ") + none.what();
+  } catch (const EndpointNotOpened& failure) {
+    return std::string("not opened: ") + failure.what();
+  } catch (const std::exception& failure) {
+    return std::string("failed: ") + failure.what();
+  }
+}
+
+struct BindCase {
+  const char* name;
+  // Tried at the port another socket holds, else at a privileged one.
+  bool heldPort;
+  // Only that port picked, else an agent started there.
+  bool pickOnly;
+  std::string outcomeStart;
+  std::string outcomeHolds;
+};
+
+void PrintTo(const BindCase& tested, std::ostream* out) { *out << tested.name; }
+
+class RefusedBind : public ::testing::TestWithParam<BindCase> {};
+
+TEST_P(RefusedBind, IsNoPortInUse) {
+  const BindCase& c = GetParam();
+  const SilentLoopbackPort held;
+  ASSERT_GT(held.port(), 0);
+  const int unprivilegedStart = systemPortSettings().unprivilegedStart;
+  if (!c.heldPort && unprivilegedStart <= 1) GTEST_SKIP() << "every port is unprivileged here: no bind is refused";
+  const int port = c.heldPort ? held.port() : unprivilegedStart - 1;
+  const std::optional<std::string> outcome = asNormalUser([&] {
+    return c.pickOnly ? outcomeOf([&] { return freeLoopbackUdpPort({{port, port}}); })
+                      : outcomeOf([&] {
+                          int fixed = port;
+                          startLoopbackAgent(AgentConfig{}, fixed);
+                          return fixed;
+                        });
+  });
+  if (!outcome) GTEST_SKIP() << "cannot run as a normal user (nobody) here";
+  EXPECT_EQ(outcome->rfind(c.outcomeStart, 0), 0u) << *outcome;
+  EXPECT_NE(outcome->find(c.outcomeHolds), std::string::npos) << *outcome;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Agent, RefusedBind,
+    ::testing::Values(BindCase{"PickOfAHeldPort", true, true, "none left: ", "is in use"},
+                      BindCase{"PickOfAPrivilegedPort", false, true, "failed: ", "Permission denied"},
+                      BindCase{"AgentOnAHeldPort", true, false, "not opened: ", "Error opening specified endpoint"},
+                      BindCase{"AgentOnAPrivilegedPort", false, false, "failed: ", "Permission denied"}),
+    caseName<BindCase>);
 
 // ---------------------------------------------------------------------------
 // What an agent on loopback opens.
