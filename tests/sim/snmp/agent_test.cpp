@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "shell.h"
+#include "temp_dir.h"
 #include "sim/snmp/snmp_agent.h"
 
 namespace sim::snmp {
@@ -105,18 +107,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What `attempt` gave, run as a normal user: as root in a child process
 // that became nobody first, so that the system refuses it what it refuses
-// every normal user. Nothing when the process cannot become nobody (root of
-// a user namespace that maps no such user).
+// every normal user, with a temporary folder of its own. Nothing when the
+// process cannot become nobody (root of a user namespace that maps no such
+// user) or nobody cannot reach that folder.
 std::optional<std::string> asNormalUser(const std::function<std::string()>& attempt) {
   if (::geteuid() != 0) return attempt();
+  const test_support::TempDir scratch;
   int pipe[2];
-  if (::pipe(pipe) != 0) return std::nullopt;
+  if (::chown(scratch.path().c_str(), 65534, 65534) != 0 || ::pipe(pipe) != 0) return std::nullopt;
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipe[0]);
     int status = 2;
     if (::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
-        ::setresuid(65534, 65534, 65534) == 0) {
+        ::setresuid(65534, 65534, 65534) == 0 && ::access(scratch.path().c_str(), W_OK | X_OK) == 0 &&
+        ::setenv("TMPDIR", scratch.path().c_str(), 1) == 0) {
       const std::string outcome = attempt();
       status = ::write(pipe[1], outcome.data(), outcome.size()) == static_cast<ssize_t>(outcome.size()) ? 0 : 1;
     }
