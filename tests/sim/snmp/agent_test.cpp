@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "shell.h"
-#include "temp_dir.h"
 #include "sim/snmp/snmp_agent.h"
+#include "temp_dir.h"
 
 namespace sim::snmp {
 namespace {
