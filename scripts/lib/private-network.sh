@@ -4,6 +4,7 @@
 # Source it from the tree's top folder, as root; set net_tag (a short name
 # unique to the run) and net_shim (the broadcast shim library) first, then
 # call net_switch, net_host and net_agent; net_cleanup undoes everything.
+# net_agent_conf alone needs neither root nor those settings.
 
 net_namespaces=()
 net_pids=()
@@ -27,6 +28,14 @@ net_host() {  # name address
   ip -n "$ns" link set eth0 up
 }
 
+# The snmpd.conf of the agent in host NAME with its files in FOLDER, made of
+# the tests' template: every @WORD@ of it filled.
+net_agent_conf() {  # name folder
+  sed -e "s|@PERSISTENT_DIR@|$2/persist|" -e "s|@ACCESS@|rocommunity ploxen default|" \
+      -e "s|@SYS_OBJECT_ID@|.1.3.6.1.4.1.48117.4.7.1.8|" -e "s|@SYS_DESCR@|KTR6620LXV test agent $1|" \
+      -e "s|@PASS_SCRIPT@|$2/pass.sh|" tests/sim/snmp/snmpd.conf.in
+}
+
 # The printer's SNMP agent in host NAME, its files in FOLDER, serving the
 # status text ("code,words") and toner percentage when given. It is asked
 # from host ASKER until it answers. Stock snmpd does not answer broadcasts
@@ -40,11 +49,11 @@ net_agent() {  # name address folder asker [status toner]
     printf '%s string %s\n%s integer %s\n' .1.3.6.1.4.1.48117.2.7.1.1 "$5" .1.3.6.1.4.1.48117.2.7.4.1 "$6" \
       >"$folder/values"
   fi
-  sed -e "s|@PERSISTENT_DIR@|$folder/persist|" -e "s|@ACCESS@|rocommunity ploxen default|" \
-      -e "s|@SYS_OBJECT_ID@|.1.3.6.1.4.1.48117.4.7.1.8|" -e "s|@PASS_SCRIPT@|$folder/pass.sh|" \
-      tests/sim/snmp/snmpd.conf.in >"$folder/snmpd.conf"
+  net_agent_conf "$1" "$folder" >"$folder/snmpd.conf"
+  # The modules the tests' agents run (tests/sim/snmp/agent_config.h): no
+  # SMUX listener, nothing but the agent's own endpoint.
   ip netns exec "$net_tag-$1" env LD_PRELOAD="$net_shim" \
-    snmpd -f -C -c "$folder/snmpd.conf" -Lf "$folder/snmpd.log" udp:161 &
+    snmpd -f -C -c "$folder/snmpd.conf" -I system_mib,snmp_mib,pass,vacm_conf -Lf "$folder/snmpd.log" udp:161 &
   net_pids+=($!)
   for _ in $(seq 100); do
     ip netns exec "$net_tag-$4" env MIBS= snmpget -v2c -c ploxen -t 0.05 -r 0 "$2" .1.3.6.1.2.1.1.1.0 \

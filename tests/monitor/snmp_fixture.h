@@ -1,6 +1,7 @@
 #pragma once
 // A real snmpd on a free loopback port standing for a network printer.
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,16 +31,22 @@ class LoopbackAgent {
   }
 
   // Starts the agent serving `objects`; switched off, switches it on
-  // again, on the port it had. Throws when it does not start.
-  void start(const std::vector<sim::snmp::PassObject>& objects) {
+  // again, on the port it had. Why it did not start, or nothing: a test
+  // fails with that reason.
+  [[nodiscard]] std::string start(const std::vector<sim::snmp::PassObject>& objects) {
     if (agent_) {
       agent_->setObjects(objects);
       agent_->switchOn();
-      return;
+      return {};
     }
     sim::snmp::AgentConfig config;
     config.objects = objects;
-    agent_ = sim::snmp::startLoopbackAgent(config, port_);
+    try {
+      agent_ = sim::snmp::startLoopbackAgent(config, port_);
+    } catch (const std::exception& failure) {
+      return std::string("the printer's snmpd agent did not start: ") + failure.what();
+    }
+    return {};
   }
   // A switched-off printer: nothing answers at its port.
   void stop() { agent_->switchOff(); }

@@ -27,7 +27,7 @@ class SnmpPoll : public ::testing::Test {
     if (const std::string reason = LoopbackAgent::unavailableReason(); !reason.empty()) {
       GTEST_SKIP() << reason;
     }
-    agent.start(printerObjects("1,ready", "85"));
+    ASSERT_EQ(agent.start(printerObjects("1,ready", "85")), "");
     sim.discoverList(kPrinterOnLoopback);
     const auto get = monitor::snmpStatusGet(agent.port());
     sim.devices.snmpGet = [this, get](std::string_view ip, std::string_view oid, std::size_t size) {
@@ -126,7 +126,7 @@ TEST_F(SnmpPoll, StoppedAgentFailsWithinAboutTwoSecondsAndThePollGoesOn) {
   EXPECT_LT(clock.elapsed(), 3000);
   expectStatus(model->statusInfo(), 3, "连接断开", kNetworkAdvice, 85);
 
-  agent.start(printerObjects("2017,paper low", "30"));
+  ASSERT_EQ(agent.start(printerObjects("2017,paper low", "30")), "");
   EXPECT_TRUE(waitFor([&] { return model->statusInfo().level == 2; }, std::chrono::milliseconds(8000)));
   expectStatus(model->statusInfo(), 2, "纸量较少", "请添加纸张", 30);
 }

@@ -42,16 +42,13 @@ class PollTimer : public ::testing::Test {
     skipReason_ = LoopbackAgent::unavailableReason();
     if (!skipReason_.empty()) return;
     agent_ = std::make_unique<LoopbackAgent>();
-    try {
-      agent_->start(printerObjects("3030,toner low", "20"));
-    } catch (const std::exception& failure) {
-      skipReason_ = failure.what();
-    }
+    startFailure_ = agent_->start(printerObjects("3030,toner low", "20"));
   }
   static void TearDownTestSuite() { agent_.reset(); }
 
   void SetUp() override {
     if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+    ASSERT_EQ(startFailure_, "");
     bed_ = std::make_unique<sim::usb::Testbed>();
     if (!bed_->active()) GTEST_SKIP() << "needs umockdev: run under umockdev-wrapper";
     printer = &bed_->addDevice(sim::usb::ktr6620lxv());
@@ -78,6 +75,7 @@ class PollTimer : public ::testing::Test {
 
   static inline std::unique_ptr<LoopbackAgent> agent_;
   static inline std::string skipReason_;
+  static inline std::string startFailure_;
   std::unique_ptr<sim::usb::Testbed> bed_;
   sim::usb::Device* printer = nullptr;
   SimDevices sim{kInterval};

@@ -312,7 +312,8 @@ class LayoutTest : public QObject {
     }
     useLanguage(languages);
     monitor_test::LoopbackAgent agent;
-    agent.start(monitor_test::printerObjects("3100,paper mismatch", "40"));
+    const std::string failure = agent.start(monitor_test::printerObjects("3100,paper mismatch", "40"));
+    QVERIFY2(failure.empty(), failure.c_str());
     scriptWifi(rig_->attachPrinter());
     rig_->discoverNetworkPrinter(agent.port());
     QWidget& window = rig_->open();

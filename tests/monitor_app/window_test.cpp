@@ -173,7 +173,8 @@ class WindowTest : public RigTest {
       QSKIP(reason.c_str());
     }
     monitor_test::LoopbackAgent agent;
-    agent.start(monitor_test::printerObjects("3004,cover open", "40"));
+    const std::string failure = agent.start(monitor_test::printerObjects("3004,cover open", "40"));
+    QVERIFY2(failure.empty(), failure.c_str());
     rig_->attachPrinter();
     rig_->discoverNetworkPrinter(agent.port());
     QWidget& window = rig_->open();

@@ -64,7 +64,11 @@ class WholeApp : public ::testing::Test {
     network->attach(client, lan, "eth0", "192.0.2.1/24");
     scannerHost = network->addHost("scanner");
     network->attach(scannerHost, lan, "eth0", kScannerAddress + "/24");
-    agent = std::make_unique<sim::snmp::SnmpAgent>(sim::snmp::AgentConfig{}, "udp:161", kScannerAddress, scannerHost);
+    try {
+      agent = std::make_unique<sim::snmp::SnmpAgent>(sim::snmp::AgentConfig{}, "udp:161", kScannerAddress, scannerHost);
+    } catch (const std::exception& failure) {
+      agentFailure = failure.what();
+    }
   }
   static void TearDownTestSuite() {
     agent.reset();
@@ -74,6 +78,7 @@ class WholeApp : public ::testing::Test {
   void SetUp() override {
     if (unavailable) GTEST_SKIP() << *unavailable;
     if (!bus.active()) GTEST_SKIP() << "needs umockdev: run under umockdev-wrapper";
+    ASSERT_TRUE(agent) << "the scanner's snmpd agent did not start: " << agentFailure;
     inClient.emplace(client);
   }
 
@@ -113,6 +118,7 @@ class WholeApp : public ::testing::Test {
   static inline std::string client;
   static inline std::string scannerHost;
   static inline std::unique_ptr<sim::snmp::SnmpAgent> agent;
+  static inline std::string agentFailure;
 
   sim::usb::Testbed bus;
   std::optional<sim::net::ThreadInNamespace> inClient;

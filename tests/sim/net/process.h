@@ -39,6 +39,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   // True while the child has not exited.
   bool running();
   // Stops the child where it is (it holds what it holds, answers nothing)

@@ -1,16 +1,11 @@
 #include "sim/snmp/snmp_agent.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -18,22 +13,6 @@ namespace sim::snmp {
 namespace {
 
 using test_support::readFile;
-
-void replaceAll(std::string& text, const std::string& key, const std::string& value) {
-  for (std::size_t at = text.find(key); at != std::string::npos;
-       at = text.find(key, at + value.size())) {
-    text.replace(at, key.size(), value);
-  }
-}
-
-std::string accessLines(const AgentConfig& config) {
-  if (!config.hideSysObjectId) {
-    return "rocommunity ploxen default";
-  }
-  return "view visible included .1\n"
-         "view visible excluded .1.3.6.1.2.1.1.2\n"
-         "rocommunity ploxen default -V visible";
-}
 
 // The programs a command runs are named by their paths: "ip netns exec"
 // and setpriv look the next program up in PATH, which for a normal user
@@ -48,42 +27,6 @@ std::vector<std::string> inNamespace(const std::string& netns, std::vector<std::
   return wrapped;
 }
 
-// 127.0.0.1 at `port` (0: any port the system gives).
-sockaddr_in loopback(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  return address;
-}
-
-// A UDP port on 127.0.0.1 that nothing listens on at the moment, below the
-// range the system hands out to clients, so that no query's own socket
-// takes it while an agent is being started there.
-int freeLoopbackUdpPort() {
-  // Below the clients' range, as the system says it.
-  int clientsFrom = 32768;
-  std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> clientsFrom;
-  const int lowest = std::min(20000, clientsFrom / 2);
-  std::random_device seed;
-  std::mt19937 pick(seed());
-  std::uniform_int_distribution<int> ports(lowest, clientsFrom - 1);
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    const int port = ports(pick);
-    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (socket < 0) {
-      return -1;
-    }
-    const sockaddr_in address = loopback(port);
-    const bool free = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(socket);
-    if (free) {
-      return port;
-    }
-  }
-  return -1;
-}
-
 }  // namespace
 
 SnmpAgent::SnmpAgent(const AgentConfig& config, const std::string& endpoint,
@@ -94,16 +37,10 @@ SnmpAgent::SnmpAgent(const AgentConfig& config, const std::string& endpoint,
   std::filesystem::create_directory(folder / "persist");
   std::filesystem::copy_file(source / "pass.sh", folder / "pass.sh");
   setObjects(config.objects);
-  std::string conf = readFile(source / "snmpd.conf.in");
-  replaceAll(conf, "@PERSISTENT_DIR@", (folder / "persist").string());
-  replaceAll(conf, "@ACCESS@", accessLines(config));
-  replaceAll(conf, "@SYS_OBJECT_ID@", config.sysObjectId);
   // Names this agent alone, so that its start is never taken for another
   // agent's answer on the same port.
   const std::string descr = "KTR6620LXV test agent " + folder.filename().string();
-  replaceAll(conf, "@SYS_DESCR@", descr);
-  replaceAll(conf, "@PASS_SCRIPT@", (folder / "pass.sh").string());
-  std::ofstream(folder / "snmpd.conf") << conf;
+  std::ofstream(folder / "snmpd.conf") << agentConfig(config, folder, descr);
 
   std::vector<std::string> extra;
   if (!netns.empty()) {
@@ -112,7 +49,8 @@ SnmpAgent::SnmpAgent(const AgentConfig& config, const std::string& endpoint,
   }
   // The agent dies with the test process, even when that is killed.
   std::vector<std::string> command{"setpriv", "--pdeathsig", "KILL", "--"};
-  const std::vector<std::string> agent = inNamespace(netns, {"snmpd", "-f", "-C", "-c", (folder / "snmpd.conf").string(), "-Lf",
+  const std::vector<std::string> agent =
+      inNamespace(netns, {"snmpd", "-f", "-C", "-c", (folder / "snmpd.conf").string(), "-I", agentModules, "-Lf",
                           (folder / "snmpd.log").string(), endpoint});
   command.insert(command.end(), agent.begin(), agent.end());
   process_ = std::make_unique<ChildProcess>(command, extra);
@@ -127,7 +65,7 @@ SnmpAgent::SnmpAgent(const AgentConfig& config, const std::string& endpoint,
       const std::string log = readFile(folder / "snmpd.log");
       const std::string failure = "snmpd did not start at " + endpoint + ": " + log;
       if (log.find("Error opening specified endpoint") != std::string::npos) {
-        throw EndpointInUse(failure);
+        throw EndpointNotOpened(failure);
       }
       throw std::runtime_error(failure);
     }
@@ -204,31 +142,23 @@ std::unique_ptr<SnmpAgent> startAgentOn(net::TestNetwork& network, const std::st
   return std::make_unique<SnmpAgent>(config, "udp:161", address, host);
 }
 
-SilentLoopbackPort::SilentLoopbackPort() : socket_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-  sockaddr_in address = loopback(0);
-  socklen_t length = sizeof address;
-  if (socket_ >= 0 && ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port_ = ntohs(address.sin_port);
-  }
-}
-
-SilentLoopbackPort::~SilentLoopbackPort() {
-  if (socket_ >= 0) {
-    ::close(socket_);
-  }
-}
-
 std::unique_ptr<SnmpAgent> startLoopbackAgent(const AgentConfig& config, int& port) {
   const bool fixed = port >= 0;
+  const std::vector<PortRange> ports = fixed ? std::vector<PortRange>{} : agentPorts(systemPortSettings());
   for (int attempt = 0;; ++attempt) {
     if (!fixed) {
-      port = freeLoopbackUdpPort();
+      port = freeLoopbackUdpPort(ports);
     }
     const std::string address = "127.0.0.1:" + std::to_string(port);
     try {
       return std::make_unique<SnmpAgent>(config, "udp:" + address, address);
-    } catch (const EndpointInUse&) {
+    } catch (const EndpointNotOpened& failure) {
+      // A refusal is no port in use: another port would be refused too.
+      if (const int error = loopbackBindError(port); error == EACCES || error == EPERM) {
+        throw std::runtime_error("the system refuses a bind of 127.0.0.1:" + std::to_string(port) + " (" +
+                                 std::strerror(error) + "): " + failure.what());
+      }
+      // Another process took the port since it was found free.
       if (fixed || attempt == 20) {
         throw;
       }

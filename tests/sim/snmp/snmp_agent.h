@@ -4,6 +4,8 @@
 // community, a sysObjectID of the test's choice and a "pass" script serving
 // the printer's private objects (1.3.6.1.4.1.48117.2.7) from a table.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,33 +15,19 @@
 
 #include "sim/net/process.h"
 #include "sim/net/test_network.h"
+#include "sim/snmp/agent_config.h"
+#include "sim/snmp/agent_ports.h"
 #include "temp_dir.h"
 
 namespace sim::snmp {
 
 using net::ChildProcess;
 
-inline constexpr char printerSysObjectId[] = ".1.3.6.1.4.1.48117.4.7.1.8";
-// net-snmp's own agent identifier: a device of another maker.
-inline constexpr char otherVendorSysObjectId[] = ".1.3.6.1.4.1.8072.3.2.10";
-
-struct PassObject {
-  std::string oid;    // numeric, with the leading dot
-  std::string type;   // as pass scripts name them: integer, string, ...
-  std::string value;
-};
-
-struct AgentConfig {
-  std::string sysObjectId = printerSysObjectId;
-  // The community's view leaves sysObjectID out: a GET of it gets noSuchObject.
-  bool hideSysObjectId = false;
-  std::vector<PassObject> objects;
-};
-
 using TempFolder = test_support::TempDir;
 
-// Another process held the agent's endpoint first.
-struct EndpointInUse : std::runtime_error {
+// snmpd could not open its endpoint: another process holds it, or the
+// system refused it (snmpd's log does not tell which).
+struct EndpointNotOpened : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
@@ -49,8 +37,9 @@ class SnmpAgent {
   // "udp:161" inside a namespace). With a namespace, the agent runs there
   // with the broadcast shim preloaded. `probeAddress` is where it is asked
   // (sysDescr.0) until it answers as this agent, never another one on the
-  // same port. Throws EndpointInUse when another process has the endpoint,
-  // std::runtime_error when the agent does not start for another reason.
+  // same port. Throws EndpointNotOpened when snmpd cannot open the
+  // endpoint, std::runtime_error when the agent does not start for another
+  // reason.
   SnmpAgent(const AgentConfig& config, const std::string& endpoint,
             const std::string& probeAddress, const std::string& netns = {});
   ~SnmpAgent();
@@ -78,6 +67,9 @@ class SnmpAgent {
   // be read.
   long messagesReceived() const;
 
+  // The agent's process (snmpd itself for an agent on loopback).
+  pid_t pid() const { return process_->pid(); }
+
  private:
   std::filesystem::path loseNextFile() const;
   // The value of one object as the agent answers it, when it answers
@@ -97,25 +89,11 @@ std::unique_ptr<SnmpAgent> startAgentOn(net::TestNetwork& network, const std::st
                                         const std::string& cidr, const std::string& role,
                                         const AgentConfig& config = {});
 
-// A UDP port on 127.0.0.1 held for as long as the object lives, where
-// nothing ever answers: no agent of another test can start there meanwhile.
-class SilentLoopbackPort {
- public:
-  SilentLoopbackPort();
-  ~SilentLoopbackPort();
-  SilentLoopbackPort(const SilentLoopbackPort&) = delete;
-  SilentLoopbackPort& operator=(const SilentLoopbackPort&) = delete;
-
-  int port() const { return port_; }
-
- private:
-  int socket_ = -1;
-  int port_ = -1;
-};
-
 // An agent on 127.0.0.1 at `port`, or, when `port` is negative, at a free
-// port below the range the system hands out to clients, another one when a
-// process of another test takes it first; `port` is then where it listens.
+// port of agentPorts(systemPortSettings()), another one when a process of
+// another test takes it first; `port` is then where it listens. Throws
+// with the reason when it does not start (no port left names the setting
+// to change).
 std::unique_ptr<SnmpAgent> startLoopbackAgent(const AgentConfig& config, int& port);
 
 }  // namespace sim::snmp
