@@ -127,7 +127,8 @@ TEST_P(Launch, ItsWindowIsTheEntrysAndEndsTheLaunchFeedbackOnce) {
   xcb_window_t window = 0;
   const bool appeared = x.waitUntil(
       [&] {
-        const x_test::ClientWindow* found = titled(x.clientWindows(), title);
+        const std::vector<x_test::ClientWindow> now = x.clientWindows();
+        const x_test::ClientWindow* found = titled(now, title);
         window = found != nullptr ? found->id : 0;
         return window != 0 || launched.exitStatus() >= 0;
       },
@@ -166,7 +167,8 @@ TEST_P(Launch, ItsWindowIsTheEntrysAndEndsTheLaunchFeedbackOnce) {
   // program has said nothing more for this launch.
   EXPECT_TRUE(x.waitUntil(
       [&] {
-        const x_test::ClientWindow* current = titled(x.clientWindows(), title);
+        const std::vector<x_test::ClientWindow> now = x.clientWindows();
+        const x_test::ClientWindow* current = titled(now, title);
         return current != nullptr && current->viewable;
       },
       30s))

@@ -124,6 +124,13 @@ void XRoot::take(const xcb_generic_event_t& event) {
   partial_.erase(message.window);
 }
 
+void XRoot::readQueued() {
+  while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) {
+    take(*event);
+    std::free(event);
+  }
+}
+
 bool XRoot::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
@@ -189,6 +196,16 @@ void XRoot::collect(xcb_window_t window, std::vector<ClientWindow>& windows) {
 std::vector<ClientWindow> XRoot::clientWindows() {
   std::vector<ClientWindow> windows;
   collect(root_, windows);
+  // Every window in the tree was made before the tree was read, so the
+  // events that tell of it came in before the replies.
+  readQueued();
+  // A window of a program that ended just before may outlive it for a
+  // moment on the server: it is none of what this connection saw made.
+  std::erase_if(windows, [this](const ClientWindow& window) {
+    return std::none_of(record_.begin(), record_.end(), [&](const RootEvent& event) {
+      return event.kind == RootEvent::Kind::created && event.window == window.id;
+    });
+  });
   return windows;
 }
 

@@ -78,8 +78,10 @@ class XRoot {
   xcb_window_t own() const { return own_; }
   xcb_window_t windowManager();
 
-  // Every window of the tree that names its class, as the server has them
-  // now (after every request this connection has sent).
+  // Every window of the tree that names its class and was made since this
+  // connection began to listen, as the server has them now (after every
+  // request this connection has sent); what it heard meanwhile goes into
+  // the record.
   std::vector<ClientWindow> clientWindows();
 
   // A startup message, sent as a launcher sends it, from a window of this
@@ -103,6 +105,8 @@ class XRoot {
   void collect(xcb_window_t window, std::vector<ClientWindow>& windows);
   // Records what the event tells, if anything.
   void take(const xcb_generic_event_t& event);
+  // Records the events already read off the connection.
+  void readQueued();
   void sendToRoot(const xcb_client_message_event_t& message, std::uint32_t mask);
 
   xcb_connection_t* connection_ = nullptr;
