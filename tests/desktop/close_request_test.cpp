@@ -90,6 +90,7 @@ TEST_P(CloseRequest, MadeWhileTheWindowIsBusyEndsTheProgramWithoutItsAlert) {
     if (tested.network == Network::broadcastNoDevice) {
       std::vector<xcb_window_t> alert;
       ASSERT_TRUE(x.waitUntil([&] { return !(alert = otherWindows(window)).empty(); }, 30s)) << "no start-up alert";
+      ASSERT_TRUE(x.waitUntil([&] { return x.hasFocus(alert.front()); }, 30s)) << "the start-up alert got no focus";
       x.pressKey(alert.front(), XK_Return);
       ASSERT_TRUE(x.waitUntil([&] { return otherWindows(window).empty(); }, 30s)) << "the start-up alert stayed";
     }
@@ -98,6 +99,7 @@ TEST_P(CloseRequest, MadeWhileTheWindowIsBusyEndsTheProgramWithoutItsAlert) {
     x.movePointerOver(window);
     EXPECT_TRUE(x.pointerShape() == desktopPointer);
     // The window starts on its refresh arrow; Space presses it.
+    ASSERT_TRUE(x.waitUntil([&] { return x.hasFocus(window); }, 30s)) << "the window got no focus";
     x.pressKey(window, XK_space);
   }
   const std::size_t heard = x.record().size();

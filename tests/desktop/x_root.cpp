@@ -237,6 +237,20 @@ void XRoot::askToClose(xcb_window_t window) {
   sendToRoot(message, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
 }
 
+bool XRoot::hasFocus(xcb_window_t window) {
+  const auto focus =
+      owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  xcb_window_t at = focus ? focus->focus : XCB_NONE;
+  while (at != XCB_NONE && at != XCB_INPUT_FOCUS_POINTER_ROOT && at != root_) {
+    if (at == window) {
+      return true;
+    }
+    const auto tree = owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, at), nullptr));
+    at = tree ? tree->parent : XCB_NONE;
+  }
+  return false;
+}
+
 void XRoot::pressKey(xcb_window_t window, std::uint32_t keysym) {
   const xcb_setup_t* setup = xcb_get_setup(connection_);
   const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);

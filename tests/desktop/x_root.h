@@ -90,6 +90,10 @@ class XRoot {
   // Asks the window manager to close `window`, as a pager or `wmctrl -c`
   // does.
   void askToClose(xcb_window_t window);
+  // Whether `window` (or a window inside it) has the keyboard focus: the
+  // window manager gives it when it maps a window, in its own time, and a
+  // program takes a key for the window it last heard had the focus.
+  bool hasFocus(xcb_window_t window);
   // A press and release of the key that gives `keysym` (X11/keysymdef.h),
   // sent to `window`.
   void pressKey(xcb_window_t window, std::uint32_t keysym);
