@@ -28,7 +28,10 @@ trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
 
 : >"$scratch/display"
-setpriv --pdeathsig KILL -- Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+# -noreset: a server resets when its last client leaves, and drops every
+# connection being opened meanwhile; the window manager's would be one while
+# the check below that it manages comes and goes.
+setpriv --pdeathsig KILL -- Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
   3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 server=$!
 # Waits for the number's line; a server that exits first is reported at once.
