@@ -71,7 +71,7 @@ class Paragraph {
         font_(font),
         words_(wordBoundaries(text)),
         compounds_(compoundBreaks(text)),
-        starts_(lineStarts(text)) {
+        starts_(lineStarts(text, words_)) {
     for (qsizetype at = 1; at <= text.size(); ++at) {
       if (starts_[static_cast<std::size_t>(at)]) {
         breaks_.push_back(at);

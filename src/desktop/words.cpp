@@ -54,7 +54,6 @@ bool joiningMark(QChar c) {
   return c == QLatin1Char('-') || c == QLatin1Char('_') || c == QChar(0x2010) || c == QChar(0x2011);
 }
 
-
 // ICU's word breaks; Qt's own, which take every Chinese character for a
 // word, where ICU cannot make them.
 std::vector<bool> dictionaryBoundaries(const QString& text) {
@@ -158,8 +157,7 @@ BreakFaults faultsBeside(QStringView text, qsizetype lineStart, qsizetype at) {
 
 }  // namespace
 
-std::vector<bool> lineStarts(const QString& paragraph) {
-  const std::vector<bool> words = wordBoundaries(paragraph);
+std::vector<bool> lineStarts(const QString& paragraph, const std::vector<bool>& words) {
   std::vector<qsizetype> starts{0};
   QTextBoundaryFinder lines(QTextBoundaryFinder::Line, paragraph);
   for (qsizetype at = lines.toNextBoundary(); at > 0 && at < paragraph.size(); at = lines.toNextBoundary()) {

@@ -41,7 +41,8 @@ bool punctuationAlone(QStringView part);
 // that is punctuation alone goes with the part before it ("Scan failed -"),
 // or with the part after it at the paragraph's start: no line is that
 // punctuation alone.
-std::vector<bool> lineStarts(const QString& paragraph);
+// `words` are the paragraph's wordBoundaries.
+std::vector<bool> lineStarts(const QString& paragraph, const std::vector<bool>& words);
 
 // What a reader minds in breaking `paragraph` at `at` inside a part no line
 // may break (between two `lineStarts`), for a line that begins at

@@ -45,7 +45,7 @@ XRoot::XRoot() {
   own_ = xcb_generate_id(connection_);
   xcb_create_window(connection_, XCB_COPY_FROM_PARENT, own_, root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                     XCB_COPY_FROM_PARENT, 0, nullptr);
-  owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  roundTrip();
   // Our own window's creation is not of interest.
   while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
     std::free(event);
@@ -122,6 +122,10 @@ void XRoot::take(const xcb_generic_event_t& event) {
   }
   record_.push_back({RootEvent::Kind::startupMessage, message.window, std::move(text)});
   partial_.erase(message.window);
+}
+
+void XRoot::roundTrip() {
+  owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
 void XRoot::readQueued() {
@@ -238,8 +242,7 @@ void XRoot::askToClose(xcb_window_t window) {
 }
 
 bool XRoot::hasFocus(xcb_window_t window) {
-  const auto focus =
-      owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  const auto focus = owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
   xcb_window_t at = focus ? focus->focus : XCB_NONE;
   while (at != XCB_NONE && at != XCB_INPUT_FOCUS_POINTER_ROOT && at != root_) {
     if (at == window) {
@@ -288,12 +291,12 @@ void XRoot::movePointerOver(xcb_window_t window) {
   }
   xcb_warp_pointer(connection_, XCB_NONE, window, 0, 0, 0, 0, static_cast<int16_t>(geometry->width / 2),
                    static_cast<int16_t>(geometry->height / 2));
-  owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  roundTrip();
 }
 
 void XRoot::movePointerToCorner() {
   xcb_warp_pointer(connection_, XCB_NONE, root_, 0, 0, 0, 0, 0, 0);
-  owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  roundTrip();
 }
 
 PointerShape XRoot::pointerShape() {

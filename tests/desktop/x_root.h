@@ -111,6 +111,8 @@ class XRoot {
   void take(const xcb_generic_event_t& event);
   // Records the events already read off the connection.
   void readQueued();
+  // Waits until the server has carried out every request sent so far.
+  void roundTrip();
   void sendToRoot(const xcb_client_message_event_t& message, std::uint32_t mask);
 
   xcb_connection_t* connection_ = nullptr;

@@ -379,7 +379,8 @@ class WifiFormsTest : public RigTest {
     if (closeRequest) {
       // Closed once the work returned; its alert never shown.
       QVERIFY(!window.isVisible());
-      QTest::qWait(50);
+      // Whatever the work left queued has run.
+      QCoreApplication::processEvents();
       QCOMPARE(watch.alertsShown(), 0);
       QVERIFY(openAlerts(window).isEmpty());
     } else {

@@ -394,7 +394,8 @@ TEST_P(BlockingWork, ShowsTheBusyPointerAndKeepsACloseRequest) {
 
   if (tested.closeRequest) {
     ASSERT_TRUE(waitFor([&] { return !window->isVisible(); }));
-    QTest::qWait(50);
+    // Whatever the work left queued has run.
+    QCoreApplication::processEvents();
     EXPECT_EQ(watch.alertsShown(), alertsBefore);
     EXPECT_FALSE(model().showAlert());
   } else {

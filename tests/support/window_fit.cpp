@@ -66,7 +66,7 @@ class ParagraphLines {
         width_(width),
         words_(desktop::wordBoundaries(paragraph)),
         compounds_(desktop::compoundBreaks(paragraph)),
-        starts_(desktop::lineStarts(paragraph)) {}
+        starts_(desktop::lineStarts(paragraph, words_)) {}
 
   // The faults of a break between a line that begins at `previous` and
   // ends at `end` and the next line, from `start` to `stop`.
