@@ -51,8 +51,8 @@ void PrinterRow::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   const QRect bounds = textBounds(width());
   if (chosen_) {
-    painter.fillRect(bounds, kBlue);
-    painter.setPen(Qt::white);
+    painter.fillRect(bounds, shownColour(kBlue, *this));
+    painter.setPen(shownColour(Qt::white, *this));
   } else {
     painter.setPen(palette().color(QPalette::WindowText));
   }

@@ -2,7 +2,7 @@
 // One row of the printer list: the printer's label as it stands (plain
 // text, wrapped when the column is narrow), white on a solid blue behind
 // the text when the row's printer is the chosen one, the same while
-// pressed.
+// pressed; greyed, as the rest of the window, while it is disabled.
 
 #include <QAbstractButton>
 #include <QString>

@@ -48,12 +48,6 @@ Label* plainLabel(const QString& objectName, int pixelSize = 0, bool bold = fals
   return label;
 }
 
-void setTextColour(QLabel& label, const QColor& colour) {
-  QPalette palette = label.palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label.setPalette(palette);
-}
-
 }  // namespace
 
 StatusInfoView::StatusInfoView(monitor::PrinterModel& printers, monitor::NetworkModel& network, QWidget* parent)
@@ -178,11 +172,13 @@ void StatusInfoView::showPrinter() {
 
 void StatusInfoView::showStatus() {
   const monitor::StatusInfo& status = printers_.statusInfo();
-  const QColor colour = levelColour(status.level, palette().color(QPalette::WindowText));
+  // From the panel's enabled colours, whatever state the window is in now:
+  // a status set during a busy time is drawn grey only until it ends.
+  const QPalette colours = levelPalette(palette(), status.level);
   message_->setText(shownStatusText(status.message));
   advice_->setText(shownStatusText(status.discription));
-  setTextColour(*message_, colour);
-  setTextColour(*advice_, colour);
+  message_->setPalette(colours);
+  advice_->setPalette(colours);
 }
 
 void StatusInfoView::changeEvent(QEvent* event) {

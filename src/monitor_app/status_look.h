@@ -1,9 +1,14 @@
 #pragma once
-// How the status panel and the toner gauge show the model's values. Pure
-// functions.
+// How the status panel, the toner gauge and the printer rows show the
+// model's values: the one place that decides their colours, enabled and
+// disabled. Pure functions but for shownColour, which asks the widget's
+// style.
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
+
+class QWidget;
 
 namespace monitor_app {
 
@@ -17,6 +22,20 @@ inline const QColor kTonerGreen = QColor::fromRgbF(0.28834283F, 0.96862745F, 0.1
 // Message and advice colour: level 1 in the normal text colour (the
 // palette's, so it reads on dark themes too), 2 orange, anything else red.
 QColor levelColour(int level, const QColor& normalText);
+
+// The status text's palette: the window's, with the level's colour as the
+// text colour of an enabled window (its active and inactive groups), each
+// group's own normal text colour for level 1. The disabled group keeps the
+// style's disabled text, so the text greys with the rest of a disabled
+// window whenever the status was set, and is the level's colour again once
+// the window takes input.
+QPalette levelPalette(const QPalette& window, int level);
+
+// One of the window's own colours (the toner green, the chosen row's blue
+// and white) as `widget` draws it now: as it is while the widget takes
+// input; while it is disabled, greyed as its style greys a disabled
+// picture, so it fades with the widgets the style draws.
+QColor shownColour(const QColor& colour, const QWidget& widget);
 
 // The toner arc in QPainter's sixteenths of a degree, negative for
 // clockwise: toner percent of the full circle, the percentage held to 0-100

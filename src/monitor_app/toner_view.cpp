@@ -37,7 +37,7 @@ TonerRing::TonerRing(const monitor::PrinterModel& printers, QWidget* parent) : Q
   connect(&printers, &monitor::PrinterModel::statusInfoChanged, this, qOverload<>(&QWidget::update));
 }
 
-void TonerRing::paintShadow(QPainter& painter, int span) const {
+void TonerRing::paintShadow(QPainter& painter, int span, const QColor& colour) const {
   // The shadow is the arc's alone: drawn from the arc's shape, not from
   // the whole gauge, so the text casts none.
   const qreal ratio = devicePixelRatioF();
@@ -47,7 +47,7 @@ void TonerRing::paintShadow(QPainter& painter, int span) const {
   {
     QPainter arc(&shape);
     arc.setRenderHint(QPainter::Antialiasing);
-    strokeArc(arc, span, kTonerGreen);
+    strokeArc(arc, span, colour);
   }
   painter.save();
   painter.setOpacity(kShadowOpacity);
@@ -70,8 +70,10 @@ void TonerRing::paintEvent(QPaintEvent* /*event*/) {
   // At 0 a round-capped arc of no length would still leave a dot.
   const int span = tonerArcSpan(toner);
   if (span != 0) {
-    paintShadow(painter, span);
-    strokeArc(painter, span, kTonerGreen);
+    // Greyed with the rest while the window takes no input.
+    const QColor ring = shownColour(kTonerGreen, *this);
+    paintShadow(painter, span, ring);
+    strokeArc(painter, span, ring);
   }
 
   QFont bold = font();

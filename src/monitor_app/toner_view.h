@@ -1,8 +1,10 @@
 #pragma once
 // The toner gauge: a caption, a ring whose green arc runs clockwise from
 // twelve o'clock over the toner percentage, and the percentage in the
-// middle. Redrawn whenever the printer model publishes a status.
+// middle. Redrawn whenever the printer model publishes a status; greyed
+// while the window is disabled, as its other widgets are.
 
+#include <QColor>
 #include <QWidget>
 
 namespace monitor {
@@ -26,7 +28,7 @@ class TonerRing : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void paintShadow(QPainter& painter, int span) const;
+  void paintShadow(QPainter& painter, int span, const QColor& colour) const;
 
   const monitor::PrinterModel& printers_;
 };

@@ -2,13 +2,16 @@
 // at several levels, the status colours, the pictures. The models find
 // nothing; each test publishes the status it draws.
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSet>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "desktop/busy_time.h"
 #include "monitor/monitor_fixture.h"
 #include "monitor/network_model.h"
 #include "monitor/printer_model.h"
@@ -56,6 +59,41 @@ QColor ink(QWidget& label) {
 }
 
 bool near(const QColor& a, const QColor& b) { return distance(a, b) <= 24; }
+
+bool grey(const QColor& c) {
+  return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) <= 10;
+}
+
+// What the busy-time test probes of a window: the status's ink, the ring's
+// arc at three o'clock, the most tinted pixel of its shadow below the ring,
+// the darkest of the percentage, the chosen row's fill.
+struct Drawn {
+  QColor status;
+  QColor arc;
+  QColor shadow;
+  QColor percentage;
+  QColor row;
+};
+
+Drawn drawn(QWidget& window) {
+  Drawn found;
+  found.status = ink(*window.findChild<QLabel*>("statusMessage"));
+  const QImage ring = window.findChild<TonerRing*>("tonerRing")->grab().toImage();
+  found.arc = ring.pixelColor(onRing(3));
+  const int centre = TonerRing::kMargin + TonerRing::kRingSide / 2;
+  const int ringBottom = TonerRing::kMargin + TonerRing::kRingSide + TonerRing::kStrokeWidth / 2;
+  found.shadow = ring.pixelColor(centre, ringBottom + 1);
+  for (int y = ringBottom + 1; y <= ringBottom + 5; ++y) {
+    const QColor below = ring.pixelColor(centre, y);
+    if (below.green() - below.red() > found.shadow.green() - found.shadow.red()) found.shadow = below;
+  }
+  found.percentage = ring.pixelColor(centre - 20, centre);
+  for (int x = centre - 20; x <= centre + 20; ++x) {
+    if (ring.pixelColor(x, centre).value() < found.percentage.value()) found.percentage = ring.pixelColor(x, centre);
+  }
+  found.row = window.findChild<monitor_app::PrinterRow*>()->grab().toImage().pixelColor(1, 1);
+  return found;
+}
 
 }  // namespace
 
@@ -142,24 +180,64 @@ class PixelsTest : public QObject {
   void statusColourFollowsTheLevel_data() {
     QTest::addColumn<int>("level");
     QTest::addColumn<QColor>("colour");  // invalid: the palette's text colour
-    QTest::newRow("1 normal") << 1 << QColor();
-    QTest::newRow("2 orange") << 2 << monitor_app::kOrange;
-    QTest::newRow("3 red") << 3 << monitor_app::kRed;
-    QTest::newRow("7 red") << 7 << monitor_app::kRed;
+    // Set while the window is disabled for work (a refresh reads the
+    // status so): drawn once the work is over.
+    QTest::addColumn<bool>("setWhileBusy");
+    QTest::newRow("1 normal") << 1 << QColor() << false;
+    QTest::newRow("2 orange") << 2 << monitor_app::kOrange << false;
+    QTest::newRow("3 red") << 3 << monitor_app::kRed << false;
+    QTest::newRow("7 red") << 7 << monitor_app::kRed << false;
+    QTest::newRow("1 normal, set while busy") << 1 << QColor() << true;
+    QTest::newRow("2 orange, set while busy") << 2 << monitor_app::kOrange << true;
+    QTest::newRow("3 red, set while busy") << 3 << monitor_app::kRed << true;
   }
   void statusColourFollowsTheLevel() {
     QFETCH(int, level);
     QFETCH(QColor, colour);
+    QFETCH(bool, setWhileBusy);
     monitor_app::StatusInfoView panel(*printers_, *network_);
     panel.resize(450, 400);
     if (!colour.isValid()) {
       colour = panel.palette().color(QPalette::WindowText);
     }
-    printers_->setStatusInfo(monitor::StatusInfo(level, "前盖打开", "请关闭前盖", 10));
+    const monitor::StatusInfo status(level, "前盖打开", "请关闭前盖", 10);
+    if (setWhileBusy) {
+      desktop::whileBusy(&panel, [&] { printers_->setStatusInfo(status); });
+    } else {
+      printers_->setStatusInfo(status);
+    }
     for (const char* name : {"statusMessage", "statusAdvice"}) {
       const QColor drawn = ink(*panel.findChild<QLabel*>(name));
       QVERIFY2(near(drawn, colour), qPrintable(QString("%1: %2, not %3").arg(name, drawn.name(), colour.name())));
     }
+  }
+
+  void whileBusyTheStatusTheGaugeAndTheChosenRowGreyWithTheWindowAndThenTakeTheirColoursBack() {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* row = new monitor_app::PrinterRow("KTR6620LXV(USB)");
+    row->setChosen(true);
+    layout->addWidget(row, 0, Qt::AlignTop);
+    auto* panel = new monitor_app::StatusInfoView(*printers_, *network_);
+    layout->addWidget(panel);
+    window.resize(700, 400);
+    printers_->setStatusInfo(monitor::StatusInfo(2, "纸量较少", "请添加纸张", 100));
+    const QColor disabledText = panel->palette().color(QPalette::Disabled, QPalette::WindowText);
+
+    Drawn busy;
+    desktop::whileBusy(panel, [&] { busy = drawn(window); });
+    QVERIFY2(near(busy.status, disabledText), qPrintable(busy.status.name()));
+    QVERIFY2(grey(busy.arc) && !green(busy.arc), qPrintable(busy.arc.name()));
+    QVERIFY2(!tinted(busy.shadow), qPrintable(busy.shadow.name()));
+    QVERIFY2(near(busy.percentage, disabledText), qPrintable(busy.percentage.name()));
+    QVERIFY2(grey(busy.row) && busy.row != monitor_app::kBlue, qPrintable(busy.row.name()));
+
+    const Drawn after = drawn(window);
+    QVERIFY2(near(after.status, monitor_app::kOrange), qPrintable(after.status.name()));
+    QVERIFY2(green(after.arc), qPrintable(after.arc.name()));
+    QVERIFY2(tinted(after.shadow), qPrintable(after.shadow.name()));
+    QVERIFY2(after.percentage.value() < 100, qPrintable(after.percentage.name()));
+    QCOMPARE(after.row, monitor_app::kBlue);
   }
 
   void printerRowShowsItsLabelAsItStandsWhiteOnBlueWhenChosen() {

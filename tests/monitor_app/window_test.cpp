@@ -154,6 +154,8 @@ class WindowTest : public RigTest {
     QTRY_COMPARE(rows(window).size(), 1);
     QVERIFY(drawnChosen(*rows(window).front()));
     QTRY_COMPARE(message(window), looked("就绪"));
+    // Read while the window was disabled, shown in the enabled colour.
+    QCOMPARE(messageColour(window), normalText(window));
   }
 
   void noPrinterAlertShowsOnceWhenTheWindowOpensWithout() {
