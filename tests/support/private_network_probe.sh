@@ -16,6 +16,6 @@ for tool in unshare ip mount; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed"; exit 77; }
 done
 if ! said=$(unshare --net --mount sh -c 'mount -t tmpfs probe /run && ip link add probe0 type veth peer name probe1' 2>&1); then
-  echo "root may not make network namespaces and links in them here (root without CAP_SYS_ADMIN or CAP_NET_ADMIN, as in a container): $(echo "$said" | head -n 1)"
+  echo "cannot make network namespaces with links in them here (root without CAP_SYS_ADMIN or CAP_NET_ADMIN, as in a container): $(echo "$said" | head -n 1)"
   exit 77
 fi

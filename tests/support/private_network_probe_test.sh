@@ -31,7 +31,7 @@ setpriv --bounding-set=-sys_admin -- true 2>/dev/null || {
 }
 expect_refusal "a normal user" "needs root" setpriv --reuid=65534 --regid=65534 --clear-groups --
 for dropped in -sys_admin -net_admin -sys_admin,-net_admin; do
-  expect_refusal "root without $dropped" "root may not make network namespaces" \
+  expect_refusal "root without $dropped" "cannot make network namespaces" \
     setpriv --inh-caps="$dropped" --bounding-set="$dropped" --
 done
 echo "$passed passed, $failures failed"
