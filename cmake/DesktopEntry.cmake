@@ -2,6 +2,7 @@
 #
 #   install_desktop_entry(ENTRY <file.desktop> ICON <name> DRAW <target> SIZES <side>...
 #                         COMPONENT <component> COMMENT <text>)
+#   refuse_unnamable_entry_prefix()   (before every other install rule)
 #
 # Installs the entry into <datadir>/applications, its Exec made the program's
 # absolute path under the prefix of that install (InstallEntry.cmake), and
@@ -27,6 +28,7 @@ function(install_desktop_entry)
     set(entry_source \"${arg_ENTRY}\")
     set(entry_bindir \"${CMAKE_INSTALL_BINDIR}\")
     set(entry_datadir \"${CMAKE_INSTALL_DATADIR}\")
+    set(entry_scratch \"${CMAKE_CURRENT_BINARY_DIR}\")
     include(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/InstallEntry.cmake\")
   " COMPONENT ${arg_COMPONENT})
 
@@ -46,4 +48,26 @@ function(install_desktop_entry)
     install(FILES "${icon_dir}/${side}x${side}/apps/${arg_ICON}.png"
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps COMPONENT ${arg_COMPONENT})
   endforeach()
+endfunction()
+
+# Refuses a prefix under which no entry can name its program: when
+# configuring, for the prefix configured, and first thing when installing,
+# for the prefix of that install (`cmake --install --prefix` overrides the
+# configured one), so that such an install stops before it has put anything
+# in place rather than halfway, with the programs installed and no entries.
+function(refuse_unnamable_entry_prefix)
+  include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EntryExec.cmake)
+  entry_install_path("${CMAKE_INSTALL_BINDIR}" bindir)
+  entry_exec_refusal("${bindir}" refusal)
+  if(refusal)
+    message(FATAL_ERROR "${refusal} (CMAKE_INSTALL_PREFIX, CMAKE_INSTALL_BINDIR)")
+  endif()
+  install(CODE "
+    include(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EntryExec.cmake\")
+    entry_install_path(\"${CMAKE_INSTALL_BINDIR}\" entry_bin)
+    entry_exec_refusal(\"\${entry_bin}\" entry_refusal)
+    if(entry_refusal)
+      message(FATAL_ERROR \"\${entry_refusal}\")
+    endif()
+  " ALL_COMPONENTS)
 endfunction()

@@ -5,30 +5,9 @@
 # (`cmake --install build --prefix /opt/...`).
 # Set by the caller: entry_source (the entry, its Exec the program's bare
 # name), entry_bindir and entry_datadir (the install's folders, relative to
-# the prefix or absolute).
+# the prefix or absolute), entry_scratch (a folder of the build tree).
 
-function(entry_install_path folder out)
-  if(IS_ABSOLUTE "${folder}")
-    set(${out} "${folder}" PARENT_SCOPE)
-  else()
-    set(${out} "${CMAKE_INSTALL_PREFIX}/${folder}" PARENT_SCOPE)
-  endif()
-endfunction()
-
-# A path as one argument of Exec: quoted where it holds a character the
-# key's quoting reserves, and then escaped as every string value is.
-function(entry_exec_argument path out)
-  if(path MATCHES "[\n\r\t%]")
-    message(FATAL_ERROR "a desktop entry cannot start a program under ${path}: install to a folder without tabs, line breaks or '%'")
-  endif()
-  set(argument "${path}")
-  if(argument MATCHES "[ \"'\\\\><~|&;$*?#()`]")
-    string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" argument "${argument}")
-    set(argument "\"${argument}\"")
-  endif()
-  string(REPLACE "\\" "\\\\" argument "${argument}")
-  set(${out} "${argument}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/EntryExec.cmake")
 
 entry_install_path("${entry_bindir}" entry_bin)
 entry_install_path("${entry_datadir}" entry_data)
@@ -47,7 +26,13 @@ math(EXPR entry_after_at "${entry_at} + ${entry_length}")
 string(SUBSTRING "${entry_text}" ${entry_after_at} -1 entry_after)
 set(entry_text "${entry_before}\nExec=${entry_exec}${entry_after}")
 
-set(entry_target "$ENV{DESTDIR}${entry_data}/applications/${entry_name}")
-message(STATUS "Installing: ${entry_target}")
-file(WRITE "${entry_target}" "${entry_text}")
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry_data}/applications/${entry_name}")
+# Installed as install(FILES) installs a file, 0644 whatever the installer's
+# umask (a root's 077 would leave the entry unreadable to every user's
+# menu), from a file of its own: installs under other prefixes may run at
+# the same time.
+string(RANDOM LENGTH 16 entry_scratch_name)
+set(entry_scratch_file "${entry_scratch}/${entry_name}.${entry_scratch_name}")
+file(WRITE "${entry_scratch_file}" "${entry_text}")
+file(INSTALL "${entry_scratch_file}" DESTINATION "${entry_data}/applications" RENAME "${entry_name}"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(REMOVE "${entry_scratch_file}")

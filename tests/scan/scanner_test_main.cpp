@@ -6,10 +6,11 @@
 #include <QCoreApplication>
 
 #include "device/common/flavour.h"
+#include "run_all_tests.h"
 
 int main(int argc, char** argv) {
   device::setFlavour(device::Flavour::Scanner);
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return test_support::runAllTests();
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "device/common/flavour.h"
+#include "run_all_tests.h"
 #include "scanner_app/string_table.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +16,5 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   scanner_app::installStringTable(app, {QStringLiteral("en")});
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return test_support::runAllTests();
 }

@@ -4,14 +4,36 @@
 # that prefix (menus hide an entry whose program is not on the PATH they
 # search), with the theme icon, asks
 # for launch feedback and names the program's window class, and
-# the icon as PNG files of each size, each as large as its folder says.
+# the icon as PNG files of each size, each as large as its folder says; the
+# program 0755, the entry and the icons 0644 whatever the installer's umask,
+# so every user's menu reads them. With -DREFUSED=ON, checks instead that the
+# install refuses the prefix, saying why, before it has installed anything.
 # -DBUILD_DIR=<build tree> -DSCRATCH=<scratch folder, emptied first> -DPREFIX=<install prefix>
 # -DCOMPONENT=<component> -DPROGRAM=<program name> -DEXEC=<the entry's Exec value>
 # -DENTRY=<desktop entry's file name>
-# -DICON=<icon name> -DSIZES=<side;side;...>
+# -DICON=<icon name> -DSIZES=<side;side;...> [-DUMASK=<the install's umask>] [-DREFUSED=ON]
 include("${CMAKE_CURRENT_LIST_DIR}/InstallComponent.cmake")
+if(REFUSED)
+  install_component(${COMPONENT} refused)
+  if(NOT refused MATCHES "a desktop entry cannot start a program under")
+    message(FATAL_ERROR "the install did not refuse the prefix ${PREFIX}: ${refused}")
+  endif()
+  file(GLOB_RECURSE installed "${SCRATCH}/*")
+  if(installed)
+    message(FATAL_ERROR "refused only after installing ${installed}")
+  endif()
+  return()
+endif()
 install_component(${COMPONENT})
 set(root "${SCRATCH}${PREFIX}")
+
+function(expect_mode file mode)
+  execute_process(COMMAND stat -c %a "${file}" OUTPUT_VARIABLE actual OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT actual STREQUAL mode)
+    message(FATAL_ERROR "${file} has mode ${actual}, not ${mode}")
+  endif()
+endfunction()
 
 set(program "${root}/bin/${PROGRAM}")
 if(NOT EXISTS "${program}" OR IS_DIRECTORY "${program}")
@@ -21,11 +43,13 @@ file(READ "${program}" magic LIMIT 4 HEX)
 if(NOT magic STREQUAL "7f454c46")
   message(FATAL_ERROR "${program} is not an executable")
 endif()
+expect_mode("${program}" 755)
 
 set(entry "${root}/share/applications/${ENTRY}")
 if(NOT EXISTS "${entry}")
   message(FATAL_ERROR "no desktop entry at ${entry}")
 endif()
+expect_mode("${entry}" 644)
 find_program(VALIDATE desktop-file-validate)
 if(NOT VALIDATE)
   message(FATAL_ERROR "desktop-file-validate is missing: install desktop-file-utils (scripts/setup)")
@@ -77,4 +101,5 @@ foreach(icon IN LISTS icons)
   if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT width EQUAL side OR NOT height EQUAL side)
     message(FATAL_ERROR "${icon}: not a ${side}x${side} PNG (${signature}, ${width}x${height})")
   endif()
+  expect_mode("${icon}" 644)
 endforeach()

@@ -1,6 +1,9 @@
 # For the install tests (cmake -P scripts): installs one component of the
 # build tree BUILD_DIR into the scratch DESTDIR SCRATCH, emptied first; under
-# the prefix PREFIX where one is given, as `cmake --install --prefix` does.
+# the prefix PREFIX where one is given, as `cmake --install --prefix` does,
+# and under the umask UMASK where one is given, as an installer's shell sets
+# it. With a variable name as second argument, an install that fails sets
+# it to what the install said instead of failing the test.
 function(install_component component)
   file(REMOVE_RECURSE "${SCRATCH}")
   set(ENV{DESTDIR} "${SCRATCH}")
@@ -8,9 +11,18 @@ function(install_component component)
   if(PREFIX)
     set(prefix --prefix "${PREFIX}")
   endif()
-  execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --component ${component} ${prefix}
-                  RESULT_VARIABLE result OUTPUT_QUIET)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "cmake --install --component ${component} failed: ${result}")
+  set(umask)
+  if(UMASK)
+    set(umask sh -c "umask \"$0\" && exec \"$@\"" "${UMASK}")
+  endif()
+  execute_process(COMMAND ${umask} "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --component ${component} ${prefix}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  if(ARGC GREATER 1)
+    set(${ARGV1} "" PARENT_SCOPE)
+    if(NOT result EQUAL 0)
+      set(${ARGV1} "exit ${result}: ${said}" PARENT_SCOPE)
+    endif()
+  elseif(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install --component ${component} failed: ${result}\n${said}")
   endif()
 endfunction()

@@ -4,14 +4,15 @@
 # reaches the machine's interfaces) and on a private system bus, with a tmpfs
 # over /run and /etc/avahi/services in its own mount namespace, so it meets no
 # other avahi-daemon and publishes no service of the machine.
-# Usage: browse_peer_test.sh BROWSE_PROGRAM. Needs root; exits 77 (skipped)
-# without it or without the daemons.
+# Usage: browse_peer_test.sh BROWSE_PROGRAM. Needs root that may make
+# namespaces (the tests' shared probe decides); exits 77 (skipped) without it
+# or without the daemons.
 set -euo pipefail
 browse=$1
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "skipped: needs root for the daemon's namespaces"; exit 77
-fi
+reason=$("$(dirname "$0")/../../support/private_network_probe.sh") || {
+  echo "skipped: $reason"; exit 77
+}
 for tool in avahi-daemon avahi-publish-service dbus-daemon unshare ip; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done

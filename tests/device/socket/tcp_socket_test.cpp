@@ -17,6 +17,7 @@
 #include "device/socket/tcp_socket.h"
 #include "device/usb/stdout_capture.h"
 #include "event_loop.h"
+#include "run_all_tests.h"
 #include "sim/tcp/loopback_server.h"
 
 namespace device::socket {
@@ -181,5 +182,5 @@ TEST(TcpSocketPort, MustBeAPortNumber) {
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return test_support::runAllTests();
 }

@@ -7,6 +7,7 @@
 
 #include "device/common/flavour.h"
 #include "device/tcp/tcp_communicator.h"
+#include "run_all_tests.h"
 #include "sim/tcp/loopback_server.h"
 
 namespace device::tcp {
@@ -42,5 +43,5 @@ TEST(TcpChannelInTheScanner, LogsItsConnectAndCloseLines) {
 int main(int argc, char** argv) {
   device::setFlavour(device::Flavour::Scanner);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return test_support::runAllTests();
 }

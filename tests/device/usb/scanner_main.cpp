@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "device/common/flavour.h"
+#include "run_all_tests.h"
 
 int main(int argc, char** argv) {
   device::setFlavour(device::Flavour::Scanner);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return test_support::runAllTests();
 }

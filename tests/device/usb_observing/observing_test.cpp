@@ -14,6 +14,7 @@
 #include "device/usb/observing.h"
 #include "device/usb/sim_fixture.h"
 #include "event_loop.h"
+#include "run_all_tests.h"
 
 namespace {
 
@@ -199,5 +200,5 @@ TEST_F(ObserverTest, HandlerRunsOnTheQueueTheCallerChose) {
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return test_support::runAllTests();
 }

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -41,11 +43,34 @@ void removeStaleNamespaces() {
   }
 }
 
+// What the probe that every test needing root shares says: why root cannot
+// build private networks here (no root, or root in a container without the
+// right to make namespaces), or nothing.
+std::optional<std::string> probedReason() {
+  FILE* probe = ::popen("'" PRIVATE_NETWORK_PROBE "' 2>/dev/null", "r");
+  if (probe == nullptr) {
+    return std::string("cannot run ") + PRIVATE_NETWORK_PROBE;
+  }
+  std::string said;
+  char chunk[256];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, probe)) > 0;) {
+    said.append(chunk, n);
+  }
+  const int status = ::pclose(probe);
+  if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    return std::nullopt;
+  }
+  while (!said.empty() && said.back() == '\n') {
+    said.pop_back();
+  }
+  return said.empty() ? std::string("the private network probe failed: ") + PRIVATE_NETWORK_PROBE : said;
+}
+
 }  // namespace
 
 std::optional<std::string> TestNetwork::unavailableReason() {
-  if (::geteuid() != 0) {
-    return "needs root to make network namespaces";
+  if (std::optional<std::string> reason = probedReason()) {
+    return reason;
   }
   const std::string probe = runPrefix() + "-probe";
   if (runCommand({"ip", "netns", "add", probe}, {}, Output::dropAll) != 0) {

@@ -15,7 +15,8 @@ namespace sim::net {
 
 class TestNetwork {
  public:
-  // Why namespaces cannot be made here (not root, no "ip netns"), or nothing.
+  // Why namespaces cannot be made here (not root, root without the right to
+  // make them as in a container, no "ip netns", no snmpd), or nothing.
   static std::optional<std::string> unavailableReason();
 
   TestNetwork();
