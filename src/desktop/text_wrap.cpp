@@ -153,7 +153,11 @@ class Paragraph {
       found = last([&](qsizetype place) { return at(words_, place) && faults(place).none(); });
     }
     // Between characters, punctuation kept with its letter, a hyphen with
-    // the part before it.
+    // the part before it; a number kept whole where that fits ("Rechnung-"
+    // / "2024-12-01"), split only where no such place fits.
+    if (found < 0) {
+      found = last([&](qsizetype place) { return faults(place).none(); });
+    }
     if (found < 0) {
       found = last([&](qsizetype place) { return faults(place).noneButNumber(); });
     }

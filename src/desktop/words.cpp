@@ -21,14 +21,18 @@ bool innerMark(QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('\'')
 
 int lineBreakClass(QChar c) { return u_getIntPropertyValue(c.unicode(), UCHAR_LINE_BREAK); }
 
+// A percent sign, which belongs to the number before it: no line begins
+// with one.
+bool percent(QChar c) { return c == QLatin1Char('%') || c == QChar(0xFF05); }
+
 // Punctuation no line begins with, by Unicode's line-break classes and
 // Qt's categories: "，" "。" "、" "；" "：" "？" "！" ")" "）" "]" "}" "”" ","
-// "." ":" and the like.
+// "." ":" "%" and the like.
 bool closing(QChar c) {
   if (!c.isPunct()) {
     return false;
   }
-  if (c.category() == QChar::Punctuation_Close || c.category() == QChar::Punctuation_FinalQuote) {
+  if (c.category() == QChar::Punctuation_Close || c.category() == QChar::Punctuation_FinalQuote || percent(c)) {
     return true;
   }
   switch (lineBreakClass(c)) {
@@ -47,6 +51,61 @@ bool closing(QChar c) {
 bool opening(QChar c) {
   return c.isPunct() && (c.category() == QChar::Punctuation_Open || c.category() == QChar::Punctuation_InitialQuote ||
                          lineBreakClass(c) == U_LB_OPEN_PUNCTUATION);
+}
+
+enum class Side { None, Before, After };
+
+bool quotationMark(QChar c) { return u_hasBinaryProperty(c.unicode(), UCHAR_QUOTATION_MARK) != 0; }
+
+// The word a quotation mark at `at` belongs to. Languages turn the same
+// marks either way ("„Kopie“" and "“Kopie”", "»Kopie«" and "«Kopie»"), so
+// the mark goes with the side it touches without white space; touching
+// both, it closes before closing punctuation ("„Kopie“."), opens after
+// opening punctuation ("(»Kopie«)"), and otherwise goes the way its
+// Unicode class points. Beside a Chinese character it always goes that
+// way: Chinese turns its marks one way only ("点击“扫描”按钮", "。”然后",
+// "是“.”").
+Side quoteSide(QStringView text, qsizetype at) {
+  const bool before = at > 0 && !text.at(at - 1).isSpace();
+  const bool after = at + 1 < text.size() && !text.at(at + 1).isSpace();
+  if (before != after) {
+    return before ? Side::Before : Side::After;
+  }
+  if (before && text.at(at - 1).script() != QChar::Script_Han && text.at(at + 1).script() != QChar::Script_Han) {
+    if (!quotationMark(text.at(at + 1)) && closing(text.at(at + 1))) {
+      return Side::Before;
+    }
+    if (!quotationMark(text.at(at - 1)) && opening(text.at(at - 1))) {
+      return Side::After;
+    }
+  }
+  return closing(text.at(at)) ? Side::Before : opening(text.at(at)) ? Side::After : Side::None;
+}
+
+// Whether no line may begin with the character at `at`.
+bool closingAt(QStringView text, qsizetype at) {
+  return quotationMark(text.at(at)) ? quoteSide(text, at) == Side::Before : closing(text.at(at));
+}
+
+// Whether no line may end with the character at `at`.
+bool openingAt(QStringView text, qsizetype at) {
+  return quotationMark(text.at(at)) ? quoteSide(text, at) == Side::After : opening(text.at(at));
+}
+
+// What holds a number's digits together: "12:30", "2024-12-01", "1.200,50".
+bool numberJoiner(QChar c) { return c == QLatin1Char('-') || lineBreakClass(c) == U_LB_INFIX_NUMERIC; }
+
+// Whether a break at `at`, with no white space there, splits a number (its
+// digits, the joiners between them, a percent sign after them) for a line
+// that begins at `lineStart`.
+bool splitsNumber(QStringView text, qsizetype lineStart, qsizetype at) {
+  const QChar before = text.at(at - 1);
+  const QChar after = text.at(at);
+  if (before.isDigit()) {
+    return after.isDigit() || percent(after) ||
+           (numberJoiner(after) && at + 1 < text.size() && text.at(at + 1).isDigit());
+  }
+  return numberJoiner(before) && after.isDigit() && at - 2 >= lineStart && text.at(at - 2).isDigit();
 }
 
 // What joins a compound's parts; an underscore joins a file name's words.
@@ -145,13 +204,12 @@ BreakFaults faultsBeside(QStringView text, qsizetype lineStart, qsizetype at) {
   // No white space between the lines' parts.
   const bool joined = end == at && next == at && at > lineStart && at < text.size();
   BreakFaults faults;
-  faults.closingFirst = next < text.size() && closing(text.at(next));
-  faults.openingLast = end > lineStart && opening(text.at(end - 1));
+  faults.closingFirst = next < text.size() && closingAt(text, next);
+  faults.openingLast = end > lineStart && openingAt(text, end - 1);
+  faults.quoteTorn = joined && ((quotationMark(text.at(at)) && faults.closingFirst) ||
+                                (quotationMark(text.at(at - 1)) && faults.openingLast));
   faults.hyphenFirst = joined && joiningMark(text.at(at));
-  faults.insideNumber =
-      joined && text.at(at).isDigit() &&
-      (text.at(at - 1).isDigit() ||
-       (at - 2 >= lineStart && lineBreakClass(text.at(at - 1)) == U_LB_INFIX_NUMERIC && text.at(at - 2).isDigit()));
+  faults.insideNumber = joined && splitsNumber(text, lineStart, at);
   return faults;
 }
 

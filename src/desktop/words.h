@@ -9,7 +9,15 @@
 // expects it broken at: after the hyphens and underscores of a compound
 // name ("Abteilung-" / "Buchhaltung", "accounting_" / "department"), and
 // breaks a reader minds anywhere in it (a bracket or a "，" alone on a line,
-// "12:" / "30").
+// a line beginning with "%" or "％", a quotation mark torn from the word it
+// touches, "12:" / "30"). A quotation mark goes with what it touches,
+// whichever way round the language uses it ("„Kopie“", "»Kopie«",
+// "“Kopie”"): the side without white space; touching both, the word
+// before closing punctuation ("„Kopie“."), the word after opening
+// punctuation ("(»Kopie«)"), else, and always beside a Chinese character,
+// the way its Unicode class points ("点击“扫描”按钮", "是“.”"). A number
+// is digits with the ":" "-" "." "," between them and a "%" or "％" after
+// them ("2024-12-01", "12:30", "10%").
 
 #include <QString>
 #include <QStringView>
@@ -51,15 +59,20 @@ struct BreakFaults {
   // The line, or the rest of the part on the next, is punctuation alone
   // ("(" / "Abteilung", "检查" / "，").
   bool punctuationAlone = false;
-  // The next line begins with closing punctuation ("，" "。" ")" "”" ":"
-  // "!" and the like).
+  // The next line begins with closing punctuation ("，" "。" ")" ":" "!"
+  // "%" "％", a closing quotation mark and the like).
   bool closingFirst = false;
-  // The line ends with opening punctuation ("(" "（" "“" and the like).
+  // The line ends with opening punctuation ("(" "（" an opening quotation
+  // mark and the like).
   bool openingLast = false;
+  // Of these two, a quotation mark broken from the word it touches
+  // ("„Rechnungen" / "“").
+  bool quoteTorn = false;
   // The next line begins with a compound's hyphen or underscore, broken
   // from the part before it ("Abteilung" / "-Buchhaltung").
   bool hyphenFirst = false;
-  // The break falls inside a number ("12:" / "30", "2024" / "0101").
+  // The break splits a number ("12:" / "30", "2024-" / "12-01", "10" /
+  // "%").
   bool insideNumber = false;
 
   bool none() const { return !insideNumber && noneButNumber(); }

@@ -2,9 +2,10 @@
 // line break in a text begins a line; a word too long for its line breaks
 // inside, after a "/" where it holds one, else after a hyphen or an
 // underscore, else between words, else between characters, never leaving
-// punctuation alone on a line, beginning a line with "，" or ")", ending one
-// with "(", or breaking "12:30". The window checker judges lines by the same
-// words.
+// punctuation alone on a line, beginning a line with "，" ")" or "%", ending
+// one with "(", tearing a quotation mark from its word however the language
+// turns it, or breaking "12:30" or any number that fits a line whole. The
+// window checker judges lines by the same words.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -119,6 +120,34 @@ TEST(TextWrap, GivesTheLinesAndBreaksNoWordAtAnyWidth) {
        QStringLiteral("Lieferanten--2024-Ab"), {"Lieferanten--2024-", "Abteilung"}},
       {"a time of day", QStringLiteral("Scans 12:30-Abteilung-Buchhaltung"), QStringLiteral("Scans 12:30-Abteilung"),
        {"Scans", "12:30-Abteilung-", "Buchhaltung"}},
+      // A number that fits a line whole begins the next one rather than
+      // break: a date's digits and the hyphens between them, a time of
+      // day, a percentage.
+      {"a date after a hyphen", QStringLiteral("Rechnung-2024-12-01"), QStringLiteral("Rechnung-2"),
+       {"Rechnung-", "2024-12-01"}},
+      {"a date broken at its own hyphen", QStringLiteral("Rechnung-2024-12-01"), QStringLiteral("Rechnung-2024-"),
+       {"Rechnung-", "2024-12-01"}},
+      {"a time of day inside a word", QStringLiteral("Beleg12:30Uhr"), QStringLiteral("12:30Uhr"),
+       {"Beleg", "12:30Uhr"}},
+      {"a percentage", QStringLiteral("Rabatt-10%-Aktion"), QStringLiteral("10%-Aktion"), {"Rabatt-", "10%-Aktion"}},
+      {"a percent sign after a number", QStringLiteral("backup10%e"), QStringLiteral("backup10"), {"backup", "10%e"}},
+      // No line begins with a percent sign, a full-width one either.
+      {"a full-width percent sign after letters", QStringLiteral("Auslastung％Stand"), QStringLiteral("Auslastung"),
+       {"Auslastun", "g％Stand"}},
+      // A quotation mark stays with the word it touches, however the
+      // language turns it.
+      {"German quotation marks", QStringLiteral("„Rechnungen“ (Kopie)"), QStringLiteral("„Rechnungen“"),
+       {"„Rechnungen“", "(Kopie)"}},
+      {"German guillemets", QStringLiteral("»Rechnungen« (Kopie)"), QStringLiteral("»Rechnungen«"),
+       {"»Rechnungen«", "(Kopie)"}},
+      {"straight quotation marks", QStringLiteral("\"Rechnungen\" (Kopie)"), QStringLiteral("\"Rechnungen"),
+       {"\"Rechnunge", "n\" (Kopie)"}},
+      // Chinese quotation marks touch words on both sides and go the one
+      // way Chinese turns them.
+      {"Chinese quotation marks", QStringLiteral("请确认扫描仪已开机并已连接，然后点击“刷新”。"),
+       QStringLiteral("然后点击“刷新”。"), {"请确认扫描仪已", "开机并已连接，", "然后点击“刷新”。"}},
+      {"a Chinese closing quotation mark before a word", QStringLiteral("他说：“你好。”然后"),
+       QStringLiteral("说：“你好。"), {"他", "说：", "“你好。”", "然后"}},
       // "检查，" just too wide: no line "，".
       {"a Chinese comma", QStringLiteral("请检查，然后刷新"), QStringLiteral("检查"), {"请", "检", "查，", "然后", "刷新"}},
       {"a Chinese full stop after digits", QStringLiteral("位于 /home/user/20240101120000。"),
@@ -216,7 +245,32 @@ TEST(TextWrap, TheWindowCheckerFindsEveryBrokenLine) {
       {"two hyphens broken from digits where a hyphen fitted", QStringLiteral("Lieferanten--2024-Abteilung"),
        {"Lieferanten--", "2024-Abteilung"}, QStringLiteral("Lieferanten--2024-Ab"),
        "a long word breaks elsewhere than after the hyphen that fitted: Lieferanten--|2024-Abteilung"},
+      // A number broken where it fitted the next line whole.
+      {"a date broken where it fitted whole", QStringLiteral("Rechnung-2024-12-01"), {"Rechnung-2", "024-12-01"},
+       QStringLiteral("Rechnung-2"), "a number split where a place splitting none fitted: Rechnung-2|024-12-01"},
+      {"a date broken at its own hyphen", QStringLiteral("Rechnung-2024-12-01"), {"Rechnung-2024-", "12-01"},
+       QStringLiteral("Rechnung-2024-"), "a number split where a place splitting none fitted: Rechnung-2024-|12-01"},
+      {"a time of day broken", QStringLiteral("Beleg12:30Uhr"), {"Beleg12:", "30Uhr"}, QStringLiteral("12:30Uhr"),
+       "a number split where a place splitting none fitted: Beleg12:|30Uhr"},
+      {"a percentage broken", QStringLiteral("Rabatt-10%-Aktion"), {"Rabatt-1", "0%-Aktion"},
+       QStringLiteral("10%-Aktion"), "a number split where a place splitting none fitted: Rabatt-1|0%-"},
+      {"a line beginning with a percent sign", QStringLiteral("backup10%e"), {"backup10", "%e"},
+       QStringLiteral("backup10"), "a line begins with closing punctuation: backup10|%e"},
+      {"a line beginning with a full-width percent sign", QStringLiteral("Auslastung％Stand"), {"Auslastung", "％Stand"},
+       QStringLiteral("Auslastung"), "a line begins with closing punctuation: Auslastung|％Stand"},
+      // A quotation mark torn from the word it touches.
+      {"a German closing quotation mark torn", QStringLiteral("„Rechnungen“ (Kopie)"), {"„Rechnungen", "“ (Kopie)"},
+       QStringLiteral("„Rechnungen“"), "a quotation mark torn from its word: „Rechnungen|“"},
+      {"a German closing guillemet torn", QStringLiteral("»Rechnungen« (Kopie)"), {"»Rechnungen", "« (Kopie)"},
+       QStringLiteral("»Rechnungen«"), "a quotation mark torn from its word: »Rechnungen|«"},
+      {"a straight quotation mark torn", QStringLiteral("\"Rechnungen\" (Kopie)"), {"\"Rechnungen", "\" (Kopie)"},
+       QStringLiteral("\"Rechnungen"), "a quotation mark torn from its word: \"Rechnungen|\""},
       // What the wrap may do.
+      {"a number wider than the label", QStringLiteral("Rechnung-2024-12-01"), {"Rechnung-", "2024-12-0", "1"},
+       QStringLiteral("Rechnung-"), ""},
+      // The no-break space a break drops after an underscore.
+      {"a no-break space after an underscore", QStringLiteral("Abteilung_\u00a0Buchhaltung_2024"),
+       {"Abteilung_", "Buchhaltung_2024"}, QStringLiteral("Buchhaltung_2024"), ""},
       {"a character wider than the label", QStringLiteral("设备"), {"设", "备"}, QStringLiteral("i"), ""},
       {"a mark after dropped white space", letters + QStringLiteral(" \u0301") + letters,
        {letters, QStringLiteral("\u0301") + letters}, letters, ""},

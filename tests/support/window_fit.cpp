@@ -84,6 +84,7 @@ class ParagraphLines {
         const bool alone = desktop::punctuationAlone(text.mid(previous, end - previous)) ||
                            desktop::punctuationAlone(text.mid(start, stop - start));
         faults << (alone                ? QStringLiteral("a line of punctuation alone: ")
+                   : fault.quoteTorn    ? QStringLiteral("a quotation mark torn from its word: ")
                    : fault.closingFirst ? QStringLiteral("a line begins with closing punctuation: ")
                    : fault.openingLast  ? QStringLiteral("a line ends with opening punctuation: ")
                    : fault.hyphenFirst  ? QStringLiteral("a compound broken before its hyphen: ")
@@ -97,7 +98,8 @@ class ParagraphLines {
     }
     // Inside a part no line may break: only where the part is wider than
     // a line, after a "/", else after the last hyphen or underscore that
-    // fits, else at a word boundary, else as late as the line allows.
+    // fits, else, splitting no number where a place that splits none
+    // fits, at a word boundary, else as late as the line allows.
     const qsizetype from = partStart(start);
     if (measured(QStringView(text_).mid(from, partEnd(start) - from), font_) <= width_) {
       faults << QStringLiteral("a line begins inside a word: ") + text_.mid(from, start - from) + QLatin1Char('|') +
@@ -113,18 +115,28 @@ class ParagraphLines {
       return compounds_[static_cast<std::size_t>(place)] && clean(place);
     });
     if (hyphen != places.rend()) {
-      if (*hyphen != start) {
+      if (!within(*hyphen, end, start)) {
         faults << QStringLiteral("a long word breaks elsewhere than after the hyphen that fitted: ") + shown;
       }
+      return;
+    }
+    const auto whole = std::find_if(places.rbegin(), places.rend(), clean);
+    if (fault.insideNumber && whole != places.rend()) {
+      faults << QStringLiteral("a number split where a place splitting none fitted: ") + shown;
       return;
     }
     if (any(words_, end, start)) {
       return;
     }
-    const auto late = std::find_if(places.rbegin(), places.rend(), [&](qsizetype place) {
-      return desktop::breakFaults(text_, starts_, previous, place).noneButNumber();
-    });
-    if ((late != places.rend() ? *late : places.back()) != start) {
+    // As late as the line allows, a number split only where no place
+    // that fits keeps it whole.
+    auto late = whole;
+    if (late == places.rend()) {
+      late = std::find_if(places.rbegin(), places.rend(), [&](qsizetype place) {
+        return desktop::breakFaults(text_, starts_, previous, place).noneButNumber();
+      });
+    }
+    if (!within(late != places.rend() ? *late : places.back(), end, start)) {
       faults << QStringLiteral("a long word breaks before its line is full: ") + shown;
     }
   }
@@ -140,6 +152,10 @@ class ParagraphLines {
     }
     return false;
   }
+
+  // Whether a break at `place` is the one from `from` to `to` (a break
+  // drops the white space there).
+  static bool within(qsizetype place, qsizetype from, qsizetype to) { return place >= from && place <= to; }
 
   qsizetype partStart(qsizetype at) const {
     while (at > 0 && !starts_[static_cast<std::size_t>(at)]) {

@@ -13,11 +13,14 @@
 //   than the label may break, and then after a "/" or after the last
 //   hyphen or underscore its line holds, else at a word boundary, else
 //   only as late as its line allows ("Buchh" / "altung" and "12:" / "30-"
-//   are broken where "Abteilung-" and "12:30-" fitted); a mark after the
-//   white space a break drops may begin a line. No break leaves a line of
-//   punctuation alone ("(" / "Abteilung", "检查" / "，"), begins a line with
-//   closing punctuation or a compound's hyphen ("Abteilung" / "-Buch"), or
-//   ends one with opening punctuation, unless its line had no room for a
+//   are broken where "Abteilung-" and "12:30-" fitted), and splits no
+//   number where a place splitting none fitted ("Rechnung-2" / "024-12-01"
+//   is broken); a mark after the white space a break drops may begin a
+//   line. No break leaves a line of punctuation alone ("(" / "Abteilung",
+//   "检查" / "，"), begins a line with closing punctuation ("%" and "％"
+//   among it) or a compound's hyphen ("Abteilung" / "-Buch"), tears a
+//   quotation mark from the word it touches ("„Rechnungen" / "“"), or ends
+//   a line with opening punctuation, unless its line had no room for a
 //   break without; an empty line stands only for a blank paragraph; each
 //   paragraph is judged from its own first line;
 // - a label that wraps with Qt's own line breaks, which know nothing of
