@@ -31,6 +31,7 @@ function(install_desktop_entry)
     set(entry_scratch \"${CMAKE_CURRENT_BINARY_DIR}\")
     include(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/InstallEntry.cmake\")
   " COMPONENT ${arg_COMPONENT})
+  install_folder(${CMAKE_INSTALL_DATADIR}/applications)
 
   set(icon_dir "${CMAKE_CURRENT_BINARY_DIR}/hicolor")
   set(icon_files)
@@ -47,6 +48,7 @@ function(install_desktop_entry)
   foreach(side IN LISTS arg_SIZES)
     install(FILES "${icon_dir}/${side}x${side}/apps/${arg_ICON}.png"
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps COMPONENT ${arg_COMPONENT})
+    install_folder(${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps)
   endforeach()
 endfunction()
 

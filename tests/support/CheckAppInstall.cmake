@@ -5,13 +5,15 @@
 # search), with the theme icon, asks
 # for launch feedback and names the program's window class, and
 # the icon as PNG files of each size, each as large as its folder says; the
-# program 0755, the entry and the icons 0644 whatever the installer's umask,
-# so every user's menu reads them. With -DREFUSED=ON, checks instead that the
+# program 0755, the entry and the icons 0644 and every folder the install
+# made 0755 whatever the installer's umask, so every user's menu reads them;
+# a folder that was there before (KEPT) keeps its mode. With -DREFUSED=ON, checks instead that the
 # install refuses the prefix, saying why, before it has installed anything.
 # -DBUILD_DIR=<build tree> -DSCRATCH=<scratch folder, emptied first> -DPREFIX=<install prefix>
 # -DCOMPONENT=<component> -DPROGRAM=<program name> -DEXEC=<the entry's Exec value>
 # -DENTRY=<desktop entry's file name>
 # -DICON=<icon name> -DSIZES=<side;side;...> [-DUMASK=<the install's umask>] [-DREFUSED=ON]
+# [-DKEPT=<a folder below SCRATCH there before the install>]
 include("${CMAKE_CURRENT_LIST_DIR}/InstallComponent.cmake")
 if(REFUSED)
   install_component(${COMPONENT} refused)
@@ -102,4 +104,17 @@ foreach(icon IN LISTS icons)
     message(FATAL_ERROR "${icon}: not a ${side}x${side} PNG (${signature}, ${width}x${height})")
   endif()
   expect_mode("${icon}" 644)
+endforeach()
+
+# The install made SCRATCH and everything in it but KEPT.
+file(GLOB_RECURSE folders LIST_DIRECTORIES true "${SCRATCH}/*")
+list(APPEND folders "${SCRATCH}")
+foreach(folder IN LISTS folders)
+  if(NOT IS_DIRECTORY "${folder}")
+    continue()
+  elseif(KEPT AND folder STREQUAL "${SCRATCH}/${KEPT}")
+    expect_mode("${folder}" 750)
+  else()
+    expect_mode("${folder}" 755)
+  endif()
 endforeach()
