@@ -1,6 +1,7 @@
 #include "monitor_app/status_monitor.h"
 
 #include "desktop/launcher.h"
+#include "desktop/window_manager.h"
 #include "monitor/shared_data.h"
 #include "monitor_app/string_table.h"
 
@@ -15,6 +16,7 @@ std::unique_ptr<MainWindow> showStatusMonitor(QApplication& app) {
   tieToLauncher();
   monitor::PrinterModel& printers = monitor::SharedData::printerModel();
   auto window = std::make_unique<MainWindow>(printers, monitor::SharedData::networkModel());
+  desktop::takeNoPartInPing(*window);
   window->show();
   return window;
 }

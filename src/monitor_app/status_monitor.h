@@ -18,7 +18,8 @@ void tieToLauncher();
 
 // Installs the string table for the user's language, ties the program to
 // its launcher, builds the window (the first access to the printer model
-// runs discovery to its end) and shows it.
+// runs discovery to its end), takes it out of the window manager's ping
+// (desktop/window_manager.h) and shows it.
 std::unique_ptr<MainWindow> showStatusMonitor(QApplication& app);
 
 }  // namespace monitor_app

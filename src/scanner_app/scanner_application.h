@@ -17,7 +17,8 @@ namespace scanner_app {
 void tieToLauncher();
 
 // Installs the string table for the user's language, ties the program to
-// its launcher, builds the window and shows it.
+// its launcher, builds the window, takes it out of the window manager's
+// ping (desktop/window_manager.h) and shows it.
 std::unique_ptr<ContentView> showScanner(QApplication& app);
 
 }  // namespace scanner_app

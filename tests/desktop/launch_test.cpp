@@ -11,6 +11,10 @@
 //   never with the program's file name;
 // - its WM_CLASS is the entry's StartupWMClass, so a dock that matches
 //   exactly ties the window to its launcher.
+// - it takes no part in the window manager's ping (no _NET_WM_PING in its
+//   WM_PROTOCOLS; the program blocks it on purpose, and a window manager
+//   would mark it as not responding), yet takes close requests
+//   (WM_DELETE_WINDOW).
 // The window manager (openbox) follows the launch too and sends a "remove"
 // of its own once it sees the window: the program's messages are told from
 // its, and from the launcher's, by the window they come from (made by the
@@ -21,6 +25,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -173,6 +178,9 @@ TEST_P(Launch, ItsWindowIsTheEntrysAndEndsTheLaunchFeedbackOnce) {
       },
       30s))
       << "the window never showed; windows:" << described(x.clientWindows());
+  const std::set<std::string> protocols = x.protocols(window);
+  EXPECT_TRUE(protocols.contains("WM_DELETE_WINDOW")) << ::testing::PrintToString(protocols);
+  EXPECT_FALSE(protocols.contains("_NET_WM_PING")) << ::testing::PrintToString(protocols);
   const std::vector<const RootEvent*> messages = fromProgram();
   ASSERT_EQ(messages.size(), 1u) << "the program's startup messages:" << described(x.record());
   EXPECT_EQ(messages.front()->text, "remove: ID=" + id);

@@ -15,6 +15,12 @@ namespace desktop_test {
 
 using namespace std::chrono_literals;
 
+namespace {
+
+const char* const kPrinterAddress = "192.0.2.11";
+
+}  // namespace
+
 const char* networkName(Network network) {
   switch (network) {
     case Network::loopbackOnly:
@@ -43,13 +49,23 @@ ProgramNetwork::ProgramNetwork(Network network) {
   client_ = network_->addHost("cli");
   network_->attach(client_, segment, "eth0", "192.0.2.1/24");
   if (network == Network::broadcastWithPrinter) {
-    printer_ = sim::snmp::startAgentOn(*network_, segment, "192.0.2.11/24", "printer");
+    printerHost_ = network_->addHost("printer");
+    network_->attach(printerHost_, segment, "eth0", std::string(kPrinterAddress) + "/24");
+    printer_ = std::make_unique<sim::snmp::SnmpAgent>(sim::snmp::AgentConfig{}, "udp:161", kPrinterAddress, printerHost_);
   }
 }
 
 ProgramNetwork::~ProgramNetwork() {
   printer_.reset();
   network_.reset();
+}
+
+std::unique_ptr<sim::scanner::ScannerSim> ProgramNetwork::scannerAtPrinter(sim::scanner::Script script) const {
+  std::unique_ptr<sim::scanner::ScannerSim> scanner;
+  sim::net::runInNamespace(printerHost_, [&] {
+    scanner = std::make_unique<sim::scanner::ScannerSim>(std::move(script), kPrinterAddress);
+  });
+  return scanner;
 }
 
 std::vector<std::string> ProgramNetwork::runner() const {

@@ -5,7 +5,8 @@
 // - a broadcast interface (192.0.2.1/24 on a private segment) where no
 //   device answers: discovery listens its full time (about 4.3 s);
 // - the same segment with a printer's SNMP agent at 192.0.2.11, which both
-//   programs' discovery finds.
+//   programs' discovery finds, and where a test may have the scanner
+//   simulator answer scans (port 54321).
 // In each the USB bus is an empty simulated one. The first kind is had by
 // anyone (a user namespace for a normal user), the others need root.
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "sim/net/test_network.h"
+#include "sim/scanner/scanner_sim.h"
 #include "sim/snmp/snmp_agent.h"
 #include "temp_dir.h"
 
@@ -61,10 +63,14 @@ class ProgramNetwork {
 
   // The command that runs another one in this network.
   std::vector<std::string> runner() const;
+  // The scanner simulator serving `script` at the printer's address, in
+  // the printer's namespace; a network with a printer only.
+  std::unique_ptr<sim::scanner::ScannerSim> scannerAtPrinter(sim::scanner::Script script) const;
 
  private:
   std::optional<sim::net::TestNetwork> network_;
   std::string client_;
+  std::string printerHost_;
   std::unique_ptr<sim::snmp::SnmpAgent> printer_;
 };
 

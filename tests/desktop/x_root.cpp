@@ -254,7 +254,7 @@ bool XRoot::hasFocus(xcb_window_t window) {
   return false;
 }
 
-void XRoot::pressKey(xcb_window_t window, std::uint32_t keysym) {
+void XRoot::pressKey(xcb_window_t window, std::uint32_t keysym, std::uint16_t state) {
   const xcb_setup_t* setup = xcb_get_setup(connection_);
   const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
   const auto map = owned(xcb_get_keyboard_mapping_reply(
@@ -278,6 +278,7 @@ void XRoot::pressKey(xcb_window_t window, std::uint32_t keysym) {
     key.root = root_;
     key.event = window;
     key.child = XCB_NONE;
+    key.state = state;
     key.same_screen = 1;
     xcb_send_event(connection_, 0, window, 0, reinterpret_cast<const char*>(&key));
   }
@@ -322,5 +323,25 @@ PointerShape XRoot::pointerShape() {
   XFree(image);
   return shape;
 }
+
+std::set<std::string> XRoot::protocols(xcb_window_t window) {
+  const auto reply = owned(xcb_get_property_reply(
+      connection_, xcb_get_property(connection_, 0, window, atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 0, 64), nullptr));
+  std::set<std::string> names;
+  if (!reply || reply->format != 32) {
+    return names;
+  }
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i) {
+    const auto name = owned(xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atoms[i]), nullptr));
+    if (name) {
+      names.emplace(xcb_get_atom_name_name(name.get()),
+                         static_cast<std::size_t>(xcb_get_atom_name_name_length(name.get())));
+    }
+  }
+  return names;
+}
+
+std::string XRoot::text(xcb_window_t window, const char* name) { return property(window, atom(name)); }
 
 }  // namespace x_test

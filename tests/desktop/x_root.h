@@ -11,7 +11,10 @@
 //   matches against a launcher;
 // - a launcher's "new:" message, a pager's close request (_NET_CLOSE_WINDOW,
 //   as `wmctrl -c` sends it), a key pressed on a window, the pointer moved
-//   over one, and the pointer's shape shown (XFixes).
+//   over one, and the pointer's shape shown (XFixes);
+// - what a window says of itself to the window manager (the protocols it
+//   takes part in) and what the window manager says of it (the name it
+//   shows).
 //
 // Every X client names its windows from a range of ids of its own, so the
 // client that made a window is told by the window's id (sameClient). A
@@ -24,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,13 +99,19 @@ class XRoot {
   // program takes a key for the window it last heard had the focus.
   bool hasFocus(xcb_window_t window);
   // A press and release of the key that gives `keysym` (X11/keysymdef.h),
-  // sent to `window`.
-  void pressKey(xcb_window_t window, std::uint32_t keysym);
+  // sent to `window`, with the modifiers of `state` held (XCB_MOD_MASK_*).
+  void pressKey(xcb_window_t window, std::uint32_t keysym, std::uint16_t state = 0);
   // Moves the pointer over the middle of `window`, or the root's corner.
   void movePointerOver(xcb_window_t window);
   void movePointerToCorner();
   // The shape the pointer shows now; an empty one when it cannot be read.
   PointerShape pointerShape();
+
+  // The names of the protocols `window` takes part in (its WM_PROTOCOLS).
+  std::set<std::string> protocols(xcb_window_t window);
+  // The text of `window`'s property `name` (such as _NET_WM_VISIBLE_NAME,
+  // the name the window manager shows); empty when it has none.
+  std::string text(xcb_window_t window, const char* name);
 
  private:
   xcb_atom_t atom(const char* name);

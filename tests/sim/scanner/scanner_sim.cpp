@@ -10,6 +10,7 @@
 #include <chrono>
 #include <mutex>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -59,7 +60,7 @@ bool commandComplete(const Bytes& bytes) {
   return bytes.size() >= textEnd + (textMode ? 5 + 256 + 1 : 0);
 }
 
-std::vector<std::string_view> writesOf(const std::vector<Bytes>& messages, std::string_view stream,
+std::vector<std::string_view> writesOf(std::span<const Bytes> messages, std::string_view stream,
                                        const Delivery& delivery) {
   std::vector<std::string_view> writes;
   if (delivery.kind == Delivery::Kind::paced) {
@@ -178,17 +179,19 @@ void ScannerSim::State::waitForHostClose(tcp::Connection& connection) {
 }
 
 void ScannerSim::State::sendPages(tcp::Connection& connection, const ScanRequest& request) {
-  std::vector<Bytes> messages;
+  Script made;
   if (script.pagesFor) {
-    Script made;
     made.pages = script.pagesFor(request);
     made.blockSize = script.blockSize;
     made.endByte = script.endByte;
     made.headerStart = script.headerStart;
-    messages = pageStreamMessages(made);
-  } else {
-    messages = pageStreamMessages(script);
   }
+  const Script& paged = script.pagesFor ? made : script;
+  const std::vector<Bytes> messages = pageStreamMessages(paged);
+  // The messages through the pause's page end, and where they end.
+  const std::size_t pauseMessages =
+      script.whilePaused ? std::min(messagesThroughPage(paged, script.pauseAfterPage), messages.size()) : 0;
+  std::size_t pauseAt = 0;
   std::string stream;
   std::size_t sendable = 0;
   for (std::size_t index = 0; index < messages.size(); ++index) {
@@ -196,12 +199,23 @@ void ScannerSim::State::sendPages(tcp::Connection& connection, const ScanRequest
       sendable = stream.size() + std::min(script.stop->bytes, messages[index].size());
     }
     stream.append(view(messages[index]));
+    if (index + 1 == pauseMessages) pauseAt = stream.size();
   }
   if (!script.stop || script.stop->messages >= messages.size()) sendable = stream.size();
   const std::string_view toSend = std::string_view(stream).substr(0, sendable);
   const bool holdJobEnd = script.beforeJobEnd && script.endByte && sendable == stream.size();
-  const std::size_t held = holdJobEnd ? 1 : 0;
-  for (const std::string_view write : writesOf(messages, toSend.substr(0, toSend.size() - held), script.delivery)) {
+  const std::string_view body = toSend.substr(0, toSend.size() - (holdJobEnd ? 1 : 0));
+  const std::span<const Bytes> all(messages);
+  if (pauseMessages > 0 && pauseAt <= body.size()) {
+    for (const std::string_view write : writesOf(all.first(pauseMessages), body.substr(0, pauseAt), script.delivery)) {
+      if (!connection.sendBytes(write)) return;
+    }
+    script.whilePaused();
+  } else {
+    pauseAt = 0;
+  }
+  for (const std::string_view write :
+       writesOf(all.subspan(pauseAt > 0 ? pauseMessages : 0), body.substr(pauseAt), script.delivery)) {
     if (!connection.sendBytes(write)) return;
   }
   if (holdJobEnd) {

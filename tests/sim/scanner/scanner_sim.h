@@ -7,7 +7,8 @@
 // "GAMA=", 256 table bytes and 0x80), answers D, S and I with scripted status
 // bytes and answers X with scripted pages: data blocks of up to 65535 payload
 // bytes, a page-end record after each page and the job-end byte 0x80. How the
-// page stream is cut into writes is the delivery mode; faults stop the
+// page stream is cut into writes is the delivery mode; a pause after a
+// page holds the rest for as long as the test wants; faults stop the
 // stream, send a status byte in place of data, or fall silent. Everything
 // the host sent, and whether it closed the connection, is recorded.
 
@@ -79,6 +80,11 @@ struct Script {
   // Runs on the scanner's thread once every page is written, before the
   // job-end byte.
   std::function<void()> beforeJobEnd;
+  // Runs on the scanner's thread once the page-end record of page
+  // `pauseAfterPage` (from 1; 0: none) is written, before the stream goes
+  // on: a scan that lasts as long as the test needs, as a slow scanner's.
+  std::size_t pauseAfterPage = 0;
+  std::function<void()> whilePaused;
   // Runs on the scanner's thread before it writes the stop's status byte
   // (StreamStop::Action::status): a test waits there until the host has
   // read what came before (page_saved.h), so the byte reaches it alone.
