@@ -3,16 +3,15 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
+#include "shell.h"
 #include "sim/net/process.h"
 
 namespace sim::net {
@@ -47,23 +46,15 @@ void removeStaleNamespaces() {
 // build private networks here (no root, or root in a container without the
 // right to make namespaces), or nothing.
 std::optional<std::string> probedReason() {
-  FILE* probe = ::popen("'" PRIVATE_NETWORK_PROBE "' 2>/dev/null", "r");
-  if (probe == nullptr) {
-    return std::string("cannot run ") + PRIVATE_NETWORK_PROBE;
-  }
-  std::string said;
-  char chunk[256];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, probe)) > 0;) {
-    said.append(chunk, n);
-  }
-  const int status = ::pclose(probe);
-  if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+  test_support::Run probe = test_support::run(test_support::quoted(PRIVATE_NETWORK_PROBE));
+  if (probe.status == 0) {
     return std::nullopt;
   }
-  while (!said.empty() && said.back() == '\n') {
-    said.pop_back();
+  while (!probe.output.empty() && probe.output.back() == '\n') {
+    probe.output.pop_back();
   }
-  return said.empty() ? std::string("the private network probe failed: ") + PRIVATE_NETWORK_PROBE : said;
+  return probe.output.empty() ? std::string("the private network probe failed: ") + PRIVATE_NETWORK_PROBE
+                              : probe.output;
 }
 
 }  // namespace
