@@ -14,7 +14,6 @@
 // offers no end of the program, and every page the scanner sent is saved.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
-#include <turbojpeg.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "real_program.h"
+#include "sim/scanner/pages.h"
 #include "temp_dir.h"
 #include "x_root.h"
 
@@ -56,22 +56,6 @@ void PrintTo(const CloseCase& tested, std::ostream* out) { *out << tested.name; 
 // (openbox: about 6.5 s after the request).
 constexpr std::size_t kPagesBeforeClose = 3;
 constexpr auto kPastPingTimeOut = 15s;
-
-// A small grey page as the scanner sends it, a JPEG picture.
-std::vector<std::uint8_t> jpegPage() {
-  constexpr int kSide = 64;
-  std::vector<unsigned char> grey(kSide * kSide);
-  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<unsigned char>(i % 251);
-  tjhandle encoder = tjInitCompress();
-  unsigned char* bytes = nullptr;
-  unsigned long size = 0;
-  const int failed = tjCompress2(encoder, grey.data(), kSide, 0, kSide, TJPF_GRAY, &bytes, &size, TJSAMP_GRAY, 90, 0);
-  std::vector<std::uint8_t> page;
-  if (failed == 0) page.assign(bytes, bytes + size);
-  tjFree(bytes);
-  tjDestroy(encoder);
-  return page;
-}
 
 // Where the scanner holds its page stream until the test lets it go on;
 // let go at the latest when the test ends, so the scanner's thread ends.
@@ -148,7 +132,7 @@ TEST_P(CloseRequest, MadeWhileTheWindowIsBusyEndsTheProgramWithoutItsAlert) {
   std::vector<std::string> environment;
   if (tested.scanPages > 0) {
     sim::scanner::Script script;
-    script.pages.assign(static_cast<std::size_t>(tested.scanPages), jpegPage());
+    for (int page = 1; page <= tested.scanPages; ++page) script.pages.push_back(sim::scanner::jpegPage(page));
     ASSERT_FALSE(script.pages.front().empty()) << "no page made";
     script.pauseAfterPage = kPagesBeforeClose;
     script.whilePaused = [pause] { pause->wait(); };

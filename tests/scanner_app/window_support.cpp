@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
@@ -37,16 +35,6 @@ scanner_app::ScreenOptions screenOptions(scanner_app::FolderChooser chooser) {
 
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   return QTest::qWaitFor(done, static_cast<int>(timeout.count()));
-}
-
-Bytes jpegPage(int pageNo, QSize size) {
-  QImage image(size, QImage::Format_Grayscale8);
-  image.fill(static_cast<uint>(40 * pageNo % 256));
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPEG", 90);
-  return Bytes(bytes.begin(), bytes.end());
 }
 
 scan::Device networkScanner(const std::string& address) {

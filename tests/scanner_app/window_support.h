@@ -15,6 +15,7 @@
 
 #include "scan/conversation/scanner_device.h"
 #include "shell.h"
+#include "sim/scanner/pages.h"
 #include "scanner_app/content_view.h"
 #include "scanner_app/setting_view.h"
 #include "scanner_app/string_table.h"
@@ -37,7 +38,7 @@ scanner_app::ScreenOptions screenOptions(scanner_app::FolderChooser chooser = {}
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 // A small JPEG page of a scanner, one grey level per page number.
-Bytes jpegPage(int pageNo, QSize size = QSize(64, 48));
+using sim::scanner::jpegPage;
 
 scan::Device networkScanner(const std::string& address);
 
